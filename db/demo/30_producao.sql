@@ -1,0 +1,66 @@
+-- Linhas de produção, estação de pesagem e uma ordem de produção iniciada.
+
+INSERT INTO kapro_pcp.linha_producao
+       (id_linha_producao, codigo_empresa, descricao, tipo_processo, ativa,
+        codigo_almoxarifado_producao, codigo_fabrica, permite_selecionar_op,
+        informar_qtde_pecas, possui_etapas_producao)
+VALUES (1, 1, 'Desossa Bovina',        'D', 1, 10, '001', 1, 1, 0),
+       (2, 1, 'Embutidos',             'E', 1, 20, '001', 0, 0, 0),
+       (3, 1, 'Tendal Carne com Osso', 'T', 1, 30, '001', 0, 1, 0);
+
+-- Estação da desossa com uma balança serial.
+INSERT INTO kapro_pcp.parametro_balanca
+       (id_parametro_balanca, estacao, codigo_empresa, nome_alias, porta_impressora_1,
+        resolucao_impressora_zebra, balanca, bits_segundos, bits_dados, bits_parada,
+        paridade, controle_fluxo, porta, tipo_leitor, terminal_sem_porta_serial)
+VALUES (1, 'DESOSSA01', 1, 'Desossa - saída 1', 'LPT1',
+        '1', 'TOLEDO', 9600, 8, 1,
+        'NENHUM', 'NENHUM', 'COM1', 'S', 0);
+
+INSERT INTO kapro_pcp.parametro_balanca_item
+       (id_parametro_balanca_item, id_parametro_balanca, id_balanca, descricao_balanca,
+        padrao, porta, comunicacao, detectar_porta_serial, protocolo_captura_peso)
+VALUES (1, 1, 1, 'Balança de plataforma 300 kg', 1, 'COM1', 'S', 1, 0);
+
+-- Ordem de produção da desossa, programada para o dia da carga.
+INSERT INTO kapro_pcp.tabela_pcp
+       (id_tabela_pcp, codigo_empresa, id_linha_producao, situacao, prioridade,
+        data_programacao, descricao, operacao, origem, lote_abate_etiqueta)
+VALUES (1001, 1, 1, 'A', 1,
+        date_trunc('day', kapro.data_hora_servidor()), 'Desossa traseiro - picanha e contrafilé',
+        'P', 'D', 0);
+
+INSERT INTO kapro_pcp.item_tabela_pcp
+       (id_item_tabela_pcp, id_tabela_pcp, sequencial_produto, situacao, prioridade_producao,
+        quantidade_produzir, quantidade_produzida, tolerancia, id_layout_exp,
+        id_layout_etiqueta_pallet, imprime_etiqueta_pallet, quantidade_produzida_pallet,
+        unidade_produzida_pallet, enderecar_automaticamente, id_endereco_almoxarifado,
+        pallet_distinto, tara_ordem_producao, tipo_unidade_medida, codigo_empresa)
+VALUES (10011, 1001, 1, 'A', 1,
+        1800.000, 0, 5, 1,
+        2, 1, 40,
+        'C', 1, 1,
+        0, 0, 'P', 1),
+       (10012, 1001, 2, 'A', 2,
+        100, 0, 0, 1,
+        NULL, 0, NULL,
+        NULL, 0, NULL,
+        0, 0, 'U', 1);
+
+-- Ordem iniciada há duas horas, em andamento.
+INSERT INTO kapro_pcp.historico_horas_tabela_pcp (id_tabela_pcp, situacao, data_inicio, usuario)
+VALUES (1001, 'A', kapro.data_hora_servidor() - interval '2 hours', 'SUPERVISOR');
+
+-- Ordem dos embutidos, ainda não iniciada pelo controle de produção.
+INSERT INTO kapro_pcp.tabela_pcp
+       (id_tabela_pcp, codigo_empresa, id_linha_producao, situacao, prioridade,
+        data_programacao, descricao, operacao, origem, lote_abate_etiqueta)
+VALUES (1002, 1, 2, 'A', 1,
+        date_trunc('day', kapro.data_hora_servidor()), 'Linguiça toscana - lote do dia',
+        'P', 'E', 0);
+
+INSERT INTO kapro_pcp.item_tabela_pcp
+       (id_item_tabela_pcp, id_tabela_pcp, sequencial_produto, situacao, prioridade_producao,
+        quantidade_produzir, quantidade_produzida, id_layout_exp, imprime_etiqueta_pallet,
+        tipo_unidade_medida, codigo_empresa)
+VALUES (10021, 1002, 3, 'A', 1, 500, 0, 1, 0, 'U', 1);

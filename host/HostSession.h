@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace kapro::db {
+class DbHandle;
+}
+
+// What the host does before it hands its connection to the station library: log in (asking
+// for the password on the terminal when none is given), enable the station's role, set the
+// session formats and the company, and leave the session rows the library takes over.
+namespace host {
+
+kapro::db::DbHandle* conecta(const QString& conninfo);
+void preparaSessao(kapro::db::DbHandle* handle, int empresa);
+// Writes the "*BDE*" rows (the connection's parameters, never its password). Returns their names.
+QStringList escreveLinhasSessao(kapro::db::DbHandle* handle, int idioma, int empresa);
+// How many "*BDE*" rows the session still holds.
+int linhasSessaoRestantes(kapro::db::DbHandle* handle);
+
+} // namespace host

@@ -1,0 +1,127 @@
+// kapro-host: stands in for the ERP desktop program that loads the station library. It owns
+// the database login, leaves the session rows, loads the library and calls its exports in
+// the order the library relies on.
+
+#include "HostSession.h"
+
+#include "platform/db/Session.h"
+#include "platform/env/Environment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <exception>
+
+namespace {
+
+struct Opcoes {
+    bool modal = true;
+    bool somenteSessao = false;
+    int idioma = 1;
+    int empresa = 1;
+    QString biblioteca;
+    QString conninfo;
+};
+
+void uso() {
+    std::fprintf(stderr,
+                 "uso: kapro-host [--modeless] [--language N] [--company N] [--session-only] [--library ARQ] "
+                 "[conexão]\n"
+                 "  conexão: texto de conexão do libpq (\"host=... dbname=... user=...\"); sem ele, as variáveis PG*.\n");
+}
+
+bool leOpcoes(int argc, char** argv, Opcoes& o) {
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        auto valor = [&](int& destino) {
+            if (i + 1 >= argc) return false;
+            bool ok = false;
+            destino = QString::fromLocal8Bit(argv[++i]).toInt(&ok);
+            return ok;
+        };
+        if (a == "--modeless") o.modal = false;
+        else if (a == "--session-only") o.somenteSessao = true;
+        else if (a == "--language") { if (!valor(o.idioma)) return false; }
+        else if (a == "--company") { if (!valor(o.empresa)) return false; }
+        else if (a == "--library" && i + 1 < argc) o.biblioteca = QString::fromLocal8Bit(argv[++i]);
+        else if (a == "-h" || a == "--help") return false;
+        else if (!a.startsWith("--") && o.conninfo.isEmpty()) o.conninfo = a;
+        else return false;
+    }
+    if (o.biblioteca.isEmpty()) o.biblioteca = QDir(kapro::env::programFolder()).filePath("libkapro_etiquetas.so");
+    return true;
+}
+
+template <typename F> F simbolo(void* lib, const char* nome) {
+    void* s = dlsym(lib, nome);
+    if (!s) {
+        std::fprintf(stderr, "kapro-host: a biblioteca não exporta %s\n", nome);
+        std::exit(2);
+    }
+    return reinterpret_cast<F>(s);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Opcoes o;
+    if (!leOpcoes(argc, argv, o)) {
+        uso();
+        return 2;
+    }
+    if (kapro::env::variable("DISPLAY").isEmpty() && kapro::env::variable("WAYLAND_DISPLAY").isEmpty() &&
+        kapro::env::variable("QT_QPA_PLATFORM").isEmpty()) {
+        std::fprintf(stderr, "kapro-host: não há tela; rode sob xvfb-run ou com QT_QPA_PLATFORM=offscreen\n");
+        return 2;
+    }
+
+    kapro::db::DbHandle* handle = nullptr;
+    try {
+        handle = host::conecta(o.conninfo);
+        host::preparaSessao(handle, o.empresa);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kapro-host: não foi possível conectar: %s\n", e.what());
+        return 1;
+    }
+
+    void* lib = dlopen(o.biblioteca.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+        std::fprintf(stderr, "kapro-host: %s\n", dlerror());
+        return 2;
+    }
+    using DBSyncFn = void (*)(void*, void*, void*);
+    using LoginFn = void (*)(void*, bool);
+    using LibExitFn = void (*)();
+    using ResumoFn = const char* (*)();
+    auto dbSync = simbolo<DBSyncFn>(lib, "DBSync");
+    auto login = simbolo<LoginFn>(lib, "Ex_F_ImpressaoEtiquetasLogin");
+    auto libExit = simbolo<LibExitFn>(lib, "LibExit");
+    auto resumo = simbolo<ResumoFn>(lib, "KaproResumoSessao");
+
+    int status = 0;
+    try {
+        const QStringList nomes = host::escreveLinhasSessao(handle, o.idioma, o.empresa);
+        std::printf("Linhas de sessão gravadas: %s\n", nomes.join(", ").toUtf8().constData());
+        dbSync(nullptr, handle, nullptr);
+        std::printf("DBSync concluído. Linhas *BDE* restantes: %d\n", host::linhasSessaoRestantes(handle));
+        std::printf("%s\n", resumo());
+        std::fflush(stdout);
+        if (!o.somenteSessao) {
+            login(nullptr, o.modal);
+            // A modeless station runs on the host's message loop until its windows close.
+            if (!o.modal && QCoreApplication::instance()) QCoreApplication::exec();
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kapro-host: %s\n", e.what());
+        status = 1;
+    }
+    libExit();
+    dlclose(lib);
+    kapro::db::Session::defaultSession().disconnect(handle);
+    return status;
+}

@@ -1,0 +1,67 @@
+#include "Database.h"
+
+#include "ConnectionParams.h"
+#include "DbError.h"
+#include "Query.h"
+#include "Session.h"
+
+#include <algorithm>
+
+namespace kapro::db {
+
+Database::Database(const QString& databaseName, Session* session)
+    : databaseName_(databaseName), session_(session ? session : &Session::defaultSession()) {
+    session_->registerDatabase(this);
+}
+
+Database::~Database() {
+    close();
+    for (Query* q : queries_) q->forgetDatabase();
+    session_->unregisterDatabase(this);
+}
+
+void Database::open() {
+    if (connected()) return;
+    handle_ = session_->connect(params::toLibpq(params_));
+    ownsHandle_ = true;
+    if (afterConnect) afterConnect(*this);
+}
+
+void Database::close() {
+    closeQueries();
+    if (!handle_) return;
+    if (ownsHandle_) session_->disconnect(handle_);
+    handle_ = nullptr;
+    ownsHandle_ = false;
+}
+
+void Database::attach(DbHandle* handle) {
+    close();
+    if (!handle || !session_->owns(handle)) throw DbError("Database handle owned by a different session");
+    handle_ = handle;
+    ownsHandle_ = false;
+}
+
+void Database::detach() {
+    if (attached()) {
+        closeQueries();
+        handle_ = nullptr;
+    }
+}
+
+DbHandle& Database::handle() const {
+    if (!handle_) throw DbError(QString("Banco de dados '%1' não está conectado").arg(databaseName_));
+    return *handle_;
+}
+
+void Database::registerQuery(Query* q) {
+    if (std::find(queries_.begin(), queries_.end(), q) == queries_.end()) queries_.push_back(q);
+}
+
+void Database::unregisterQuery(Query* q) { queries_.erase(std::remove(queries_.begin(), queries_.end(), q), queries_.end()); }
+
+void Database::closeQueries() {
+    for (Query* q : std::vector<Query*>(queries_)) q->close();
+}
+
+} // namespace kapro::db

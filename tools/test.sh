@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The test command: installs what is missing, builds, starts the services the tests need,
+# runs every test through ctest, stops what it started. Exits non-zero on any failure.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/tools/install-deps.sh"
+"$root/tools/build.sh"
+. "$root/tools/env.sh"
+trap '"$root/tools/services.sh" stop' EXIT
+"$root/tools/services.sh" start
+status=0
+ctest --test-dir "${KAPRO_BUILD:-$root/build}" --output-on-failure -j "$(nproc)" "$@" </dev/null || status=$?
+exit $status
