@@ -1,9 +1,19 @@
-// Precompiled for every target: the Qt headers nearly every file includes.
+// Precompiled for every target: the headers most files include, kept small so that loading
+// it stays cheap for each file.
 #pragma once
-#include <QtCore>
-#include <QtGui>
-#include <QtWidgets>
-#include <exception>
+#include <QDateTime>
+#include <QDialog>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <stdexcept>

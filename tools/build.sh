@@ -8,6 +8,6 @@ build=${KAPRO_BUILD:-$root/build}
 exec 9>"/tmp/kapro-build.lock"
 flock 9
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${KAPRO_BUILD_TYPE:-Release} >/dev/null
 fi
 cmake --build "$build" -j "$(nproc)" "$@"
