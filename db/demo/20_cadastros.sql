@@ -77,4 +77,5 @@ INSERT INTO kapro_pcp.motivo_estorno_producao (id_motivo_estorno, descricao) VAL
 INSERT INTO kapro_pcp.balanca
        (id_balanca, nome_modelo_balanca, rotina, forma_envio_peso, posicao_inicio_seq_pesagem, tamanho_seq_pesagem)
 VALUES (1, 'TOLEDO', 'G', 1, 1, 6),
-       (2, 'LIDER',  'G', 1, 2, 6);
+       (2, 'LIDER',  'G', 1, 2, 6),
+       (3, 'DIGITRON', 'M', 0, 0, 0);  -- rotina própria do modelo

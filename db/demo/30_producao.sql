@@ -22,6 +22,30 @@ INSERT INTO kapro_pcp.parametro_balanca_item
         padrao, porta, comunicacao, detectar_porta_serial, protocolo_captura_peso)
 VALUES (1, 1, 1, 'Balança de plataforma 300 kg', 1, 'COM1', 'S', 1, 0);
 
+-- Estação de demonstração: balança padrão na serial, uma segunda balança em rede
+-- (simulador em 127.0.0.1:9761) e a impressora padrão do sistema. Quadro genérico:
+-- STX, caractere de estabilidade ('E' estável, 'I' oscilando), peso em 6 dígitos
+-- com 3 decimais, ETX.
+INSERT INTO kapro_pcp.parametro_balanca
+       (id_parametro_balanca, estacao, codigo_empresa, nome_alias, porta_impressora_1,
+        resolucao_impressora_zebra, balanca, bits_segundos, bits_dados, bits_parada,
+        paridade, controle_fluxo, porta, inicio_string, fim_string, caracter_estab,
+        caracter_zerada, posicoes_estab, posicoes_peso, tamanho_string, numero_decimais,
+        utiliza_estabilizacao_balanca, quantidade_verificacao_peso, sleep,
+        terminal_sem_porta_serial, usa_spool_impressao_etiqueta, utiliza_estabilizacao_balancao)
+VALUES (2, 'BALANCA-DEMO', 1, 'Estação de demonstração', 'TSPRN',
+        '1', 'TOLEDO', 9600, 8, 1,
+        'NENHUM', 'NENHUM', 'COM1', 2, 3, 'E',
+        'I', 1, 2, 6, 3,
+        1, 3, 0,
+        0, 0, 1);
+
+INSERT INTO kapro_pcp.parametro_balanca_item
+       (id_parametro_balanca_item, id_parametro_balanca, id_balanca, descricao_balanca,
+        padrao, porta, comunicacao, ip, ip_porta, detectar_porta_serial, protocolo_captura_peso)
+VALUES (21, 2, 1, 'Balança de plataforma (serial)', 1, 'COM1', 'S', NULL, NULL, 0, 0),
+       (22, 2, 3, 'Balança de mesa (rede)',         0, NULL,   'I', '127.0.0.1', 9761, 0, 0);
+
 -- Ordem de produção da desossa, programada para o dia da carga.
 INSERT INTO kapro_pcp.tabela_pcp
        (id_tabela_pcp, codigo_empresa, id_linha_producao, situacao, prioridade,
