@@ -17,8 +17,12 @@ void trataExcecao(const std::exception& e) {
         if (tratadorAtual) return tratadorAtual(e);
         kapro::ui::messageBox(textoExcecao(e), "Erro", {"OK"}, "erro");
     } catch (const std::exception& inner) {
-        // A failing handler must not take the station down with it.
+        // A failing handler must not take the station down with it, nor hide its error.
         std::fprintf(stderr, "kapro: %s\n", inner.what());
+        try {
+            kapro::ui::messageBox(textoExcecao(inner), "Erro", {"OK"}, "erro");
+        } catch (...) {
+        }
     }
 }
 

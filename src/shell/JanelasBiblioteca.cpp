@@ -1,9 +1,20 @@
 #include "JanelasBiblioteca.h"
 
-// The library-wide windows arrive with the shared forms; until then nothing is created and
-// escaping exceptions get the plain message box.
-void criaJanelasBiblioteca() {}
+#include "TF_Erro.h"
+#include "forms/JanelaBase.h"
 
-void liberaJanelasBiblioteca() {}
+// The order of creation is the order of release.
+void criaJanelasBiblioteca() { F_Erro = Cria<TF_Erro>(); }
 
-TratadorExcecao tratadorJanelaErro() { return {}; }
+void liberaJanelasBiblioteca() {
+    if (TF_Erro* janela = F_Erro) {
+        F_Erro = nullptr;
+        delete janela;
+    }
+}
+
+TratadorExcecao tratadorJanelaErro() {
+    return [](const std::exception& e) {
+        if (F_Erro) F_Erro->Translate(e);
+    };
+}

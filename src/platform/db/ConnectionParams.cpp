@@ -65,6 +65,10 @@ void setValue(QStringList& lines, const QString& name, const QString& value) {
         lines[i] = name + '=' + value;
 }
 
+void remove(QStringList& lines, const QString& name) {
+    for (int i = indexOf(lines, name); i >= 0; i = indexOf(lines, name)) lines.removeAt(i);
+}
+
 QStringList names(const QStringList& lines) {
     QStringList out;
     for (const QString& line : lines) {

@@ -15,6 +15,7 @@ QString value(const QStringList& lines, const QString& name);
 bool contains(const QStringList& lines, const QString& name);
 void setValue(QStringList& lines, const QString& name, const QString& value);
 QStringList names(const QStringList& lines);
+void remove(QStringList& lines, const QString& name);
 
 // libpq keyword/value pairs for a parameter list. "SERVER NAME" takes host[:port][/database]
 // (a socket folder needs the port: "/run/pg:5432/kapro"), "USER NAME" (or "USERNAME") the

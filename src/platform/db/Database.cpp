@@ -20,9 +20,20 @@ Database::~Database() {
     session_->unregisterDatabase(this);
 }
 
+QStringList Database::effectiveParams() const {
+    if (aliasName_.isEmpty()) return params_;
+    const Database* alias = session_->findDatabase(aliasName_);
+    QStringList out = alias && alias != this ? alias->params() : QStringList();
+    for (const QString& line : params_) {
+        const int eq = line.indexOf('=');
+        params::setValue(out, eq < 0 ? line : line.left(eq), eq < 0 ? QString() : line.mid(eq + 1));
+    }
+    return out;
+}
+
 void Database::open() {
     if (connected()) return;
-    handle_ = session_->connect(params::toLibpq(params_));
+    handle_ = session_->connect(params::toLibpq(effectiveParams()));
     ownsHandle_ = true;
     if (afterConnect) afterConnect(*this);
 }

@@ -29,6 +29,12 @@ public:
     const QStringList& params() const { return params_; }
     void setParams(const QStringList& lines) { params_ = lines; }
 
+    // A component on an alias connects with the alias's parameters (those of the component
+    // of that name, "Data_Base") overridden by its own.
+    void setAliasName(const QString& alias) { aliasName_ = alias; }
+    QString aliasName() const { return aliasName_; }
+    QStringList effectiveParams() const;
+
     // Runs right after the component connected by itself (never after attach).
     std::function<void(Database&)> afterConnect;
 
@@ -57,6 +63,7 @@ public:
 
 private:
     QString databaseName_;
+    QString aliasName_;
     Session* session_;
     QStringList params_;
     DbHandle* handle_ = nullptr;

@@ -8,6 +8,18 @@ ScriptedDialogs::ScriptedDialogs() { setDialogs(this); }
 
 ScriptedDialogs::~ScriptedDialogs() { setDialogs(nullptr); }
 
+namespace {
+// The answer of a window's first visible button.
+int firstButton(const QStringList& buttons, int none) {
+    if (buttons.isEmpty()) return none;
+    const QString first = QString(buttons.front()).remove('&');
+    if (first == "Sim") return mrYes;
+    if (first == "Não") return mrNo;
+    if (first.startsWith("Cancel")) return mrCancel;
+    return mrOk;
+}
+} // namespace
+
 int ScriptedDialogs::messageBox(const Shown& what, QWidget*) {
     shown.push_back(what);
     if (!script_.empty()) {
@@ -15,11 +27,7 @@ int ScriptedDialogs::messageBox(const Shown& what, QWidget*) {
         script_.pop_front();
         return r;
     }
-    const QString first = what.buttons.isEmpty() ? QString("OK") : QString(what.buttons.front()).remove('&');
-    if (first == "Sim") return mrYes;
-    if (first == "Não") return mrNo;
-    if (first.startsWith("Cancel")) return mrCancel;
-    return mrOk;
+    return firstButton(what.buttons, mrOk);
 }
 
 int ScriptedDialogs::execModal(QDialog* dialog, const Shown& what) {
@@ -27,7 +35,7 @@ int ScriptedDialogs::execModal(QDialog* dialog, const Shown& what) {
     if (s.kind.isEmpty()) s.kind = "janela";
     if (s.title.isEmpty() && dialog) s.title = dialog->windowTitle();
     shown.push_back(s);
-    Answer a{mrCancel, {}};
+    Answer a{firstButton(what.buttons, mrCancel), {}};
     if (!script_.empty()) {
         a = std::move(script_.front());
         script_.pop_front();

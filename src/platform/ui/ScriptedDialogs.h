@@ -11,7 +11,7 @@ namespace kapro::ui {
 // An answerer for tests and tools: records every message, window and sound, and answers from
 // a script instead of waiting for a person. An answer is either a modal result or a function
 // that drives the window (shown modelessly) and returns its result. With the script empty,
-// message boxes answer their first button and windows answer Cancel.
+// a message or window answers its first visible button, a window without buttons Cancel.
 class ScriptedDialogs : public Dialogs {
 public:
     using Driver = std::function<int(QDialog*)>;

@@ -1,0 +1,66 @@
+#include "JanelaBase.h"
+
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QScreen>
+
+JanelaBase::JanelaBase(QWidget* parent) : QDialog(parent) {
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    qApp->installEventFilter(this);
+}
+
+JanelaBase::~JanelaBase() {
+    if (qApp) qApp->removeEventFilter(this);
+}
+
+bool JanelaBase::eventFilter(QObject* o, QEvent* e) {
+    if (!keyPreview_ || e->type() != QEvent::KeyPress || !o->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(o);
+    if (w->window() != this) return false;
+    return teclaPrevia(static_cast<QKeyEvent*>(e));
+}
+
+void JanelaBase::centraliza() {
+    QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!tela) return;
+    QRect r = frameGeometry();
+    r.moveCenter(tela->availableGeometry().center());
+    move(r.topLeft());
+}
+
+void JanelaBase::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!centralizada_) {
+        centraliza();
+        centralizada_ = true;
+    }
+    FormShow();
+}
+
+void JanelaBase::changeEvent(QEvent* e) {
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+void JanelaBase::closeEvent(QCloseEvent* e) {
+    bool podeFechar = true;
+    FormClose(podeFechar);
+    if (!podeFechar) return e->ignore();
+    fechandoPelaJanela_ = true;
+    QDialog::closeEvent(e);
+    fechandoPelaJanela_ = false;
+}
+
+void JanelaBase::done(int resultado) {
+    if (!fechandoPelaJanela_) {
+        bool podeFechar = true;
+        FormClose(podeFechar);
+        if (!podeFechar) return;
+    }
+    QDialog::done(resultado);
+}
+
+void JanelaBase::reject() { done(kapro::ui::mrCancel); }

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDialog>
+
+class QKeyEvent;
+
+// What every window of the station shares, whatever it looks like: the plant's window model
+// of handlers (FormCreate right after construction — create windows with Cria<T>() —,
+// FormShow on every show, FormActivate on activation, FormClose when closing, which may keep
+// the window open), modal results as the windows compare them, centring on the screen, and
+// key preview: with it on, the window sees each key before its controls do.
+class JanelaBase : public QDialog {
+    Q_OBJECT
+public:
+    explicit JanelaBase(QWidget* parent = nullptr);
+    ~JanelaBase() override;
+
+    virtual void FormCreate() {}
+    virtual void FormShow() {}
+    virtual void FormActivate() {}
+    virtual void FormClose(bool& podeFechar) { (void)podeFechar; }
+
+    void done(int resultado) override;
+    // The frame's close button and Esc answer Cancel.
+    void reject() override;
+
+    void setKeyPreview(bool ligado) { keyPreview_ = ligado; }
+    bool keyPreview() const { return keyPreview_; }
+
+protected:
+    // A key on its way to a control of this window (key preview). Returns true when the
+    // window used it up.
+    virtual bool teclaPrevia(QKeyEvent* e) { (void)e; return false; }
+
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void centraliza();
+
+private:
+    bool keyPreview_ = false;
+    bool centralizada_ = false;
+    bool fechandoPelaJanela_ = false;
+};
+
+// Creates a window and runs its create handler, as every window of the station is created.
+template <typename T, typename... A> T* Cria(A&&... args) {
+    T* janela = new T(std::forward<A>(args)...);
+    janela->FormCreate();
+    return janela;
+}

@@ -1,0 +1,64 @@
+#include "Saida.h"
+
+#include "shell/AplicacaoBiblioteca.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+bool recusou = false;
+bool silencioso = false;
+
+class FiltroSaida : public QObject {
+public:
+    FiltroSaida(QWidget* controle, std::function<void()> handler)
+        : QObject(controle), controle_(controle), handler_(std::move(handler)) {}
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != controle_ || e->type() != QEvent::FocusOut || executando_) return false;
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        // Only a move to another control of the window is an exit; menus and other windows are not.
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
+        executando_ = true;
+        try {
+            handler_();
+        } catch (const std::exception& ex) {
+            recusou = true;
+            QPointer<QWidget> c = controle_;
+            if (!silencioso) trataExcecao(ex);
+            if (c) c->setFocus(Qt::OtherFocusReason);
+        }
+        executando_ = false;
+        return false;
+    }
+
+private:
+    QWidget* controle_;
+    std::function<void()> handler_;
+    bool executando_ = false;
+};
+
+} // namespace
+
+void defineSaida(QWidget* controle, std::function<void()> handler) {
+    controle->installEventFilter(new FiltroSaida(controle, std::move(handler)));
+}
+
+bool limpaControleAtivo(QWidget* janela) {
+    QWidget* ativo = janela->focusWidget();
+    if (!ativo || ativo == janela) return true;
+    recusou = false;
+    // The window itself takes the focus, as clearing the active control does.
+    const Qt::FocusPolicy antes = janela->focusPolicy();
+    janela->setFocusPolicy(Qt::StrongFocus);
+    janela->setFocus(Qt::OtherFocusReason);
+    janela->setFocusPolicy(antes);
+    return !recusou;
+}
+
+SaidaSilenciosa::SaidaSilenciosa() : antes_(silencioso) { silencioso = true; }
+
+SaidaSilenciosa::~SaidaSilenciosa() { silencioso = antes_; }

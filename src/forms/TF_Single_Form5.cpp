@@ -1,0 +1,45 @@
+#include "TF_Single_Form5.h"
+
+#include "NavegacaoEnter.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+
+TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent) {
+    setKeyPreview(true);
+    setSizeGripEnabled(true);
+    B_Sair = adicionaBotao("B_Sair", "&Sair", "Fechar a tela");
+    connect(B_Sair, &QPushButton::clicked, this, &TF_Single_Form5::B_SairClick);
+
+    PopupMenu3 = new QMenu(this);
+    PopupMenu3->setObjectName("PopupMenu3");
+    Sair1 = PopupMenu3->addAction("&Sair");
+    Sair1->setObjectName("Sair1");
+    Sair1->setShortcut(Qt::Key_Escape);
+    addAction(Sair1);
+    connect(Sair1, &QAction::triggered, this, &TF_Single_Form5::Sair1Click);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu3->popup(mapToGlobal(p)); });
+}
+
+void TF_Single_Form5::FormCreate() { QCoreApplication::processEvents(); }
+
+void TF_Single_Form5::FormKeyPress(QChar& Key) {
+    if (Key != QChar(13)) return;
+    if (enterNaJanela(this)) Key = QChar(0);
+}
+
+void TF_Single_Form5::B_SairClick() { close(); }
+
+void TF_Single_Form5::Sair1Click() { B_Sair->click(); }
+
+bool TF_Single_Form5::teclaPrevia(QKeyEvent* e) {
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
+    QChar tecla(13);
+    FormKeyPress(tecla);
+    return tecla.isNull();
+}

@@ -1,0 +1,170 @@
+#include "forms/Saida.h"
+#include "forms/TF_MensagemPadrao.h"
+#include "forms/TF_Single_Form5.h"
+#include "forms/TFilter5.h"
+#include "shell/Excecoes.h"
+#include "platform/ui/ScriptedDialogs.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A window with three edits, a memo and a grid of 2 x 3, in that tab order.
+template <typename Janela> struct Montagem {
+    std::unique_ptr<Janela> janela{Cria<Janela>()};
+    QLineEdit* a = new QLineEdit(janela->Corpo);
+    QLineEdit* b = new QLineEdit(janela->Corpo);
+    QLineEdit* c = new QLineEdit(janela->Corpo);
+    QPlainTextEdit* memo = new QPlainTextEdit(janela->Corpo);
+    QTableView* grade = new QTableView(janela->Corpo);
+    QStandardItemModel modelo{2, 3};
+
+    Montagem() {
+        auto* l = new QVBoxLayout(janela->Corpo);
+        for (QWidget* w : {static_cast<QWidget*>(a), static_cast<QWidget*>(b), static_cast<QWidget*>(c),
+                           static_cast<QWidget*>(memo), static_cast<QWidget*>(grade)})
+            l->addWidget(w);
+        grade->setModel(&modelo);
+        janela->show();
+        janela->activateWindow();
+        QApplication::processEvents();
+    }
+    QWidget* foco() const { return QApplication::focusWidget(); }
+};
+
+} // namespace
+
+TEST(BaseForms, EnterMovesThroughTheFieldsAndGridColumns) {
+    Montagem<TF_Single_Form5> single;
+    Montagem<TFilter5> filter;
+    auto caso = [](auto& m, const char* nome) {
+        m.c->setFocus();
+        QTest::keyClick(m.c, Qt::Key_Return);
+        EXPECT_EQ(m.foco(), m.memo) << nome;
+        QTest::keyClick(m.memo, Qt::Key_Return); // a memo keeps Enter
+        EXPECT_EQ(m.foco(), m.memo) << nome;
+        EXPECT_EQ(m.memo->toPlainText(), "\n") << nome;
+
+        m.grade->setFocus();
+        m.grade->setCurrentIndex(m.modelo.index(1, 1));
+        QTest::keyClick(m.grade, Qt::Key_Return);
+        EXPECT_EQ(m.grade->currentIndex(), m.modelo.index(1, 2)) << nome;
+        QTest::keyClick(m.grade, Qt::Key_Return);
+        EXPECT_EQ(m.grade->currentIndex(), m.modelo.index(1, 0)) << nome << ": wraps to the first column";
+        EXPECT_EQ(m.foco(), m.grade) << nome;
+
+        // The last control of the tab order wraps to the first.
+        m.grade->setTabKeyNavigation(false);
+        QWidget::setTabOrder(m.grade, m.a);
+        m.b->setFocus();
+        QTest::keyClick(m.b, Qt::Key_Enter);
+        EXPECT_EQ(m.foco(), m.c) << nome;
+    };
+    caso(single, "TF_Single_Form5");
+    caso(filter, "TFilter5");
+}
+
+TEST(BaseForms, EscAndTheButtons) {
+    {
+        Montagem<TF_Single_Form5> m;
+        m.a->setFocus();
+        QTest::keyClick(m.a, Qt::Key_Escape);
+        EXPECT_FALSE(m.janela->isVisible());
+        EXPECT_EQ(m.janela->result(), kapro::ui::mrCancel);
+    }
+    {
+        Montagem<TFilter5> m;
+        m.a->setFocus();
+        m.janela->SpeedButton2->click();
+        EXPECT_FALSE(m.janela->isVisible());
+        EXPECT_EQ(m.janela->result(), kapro::ui::mrOk);
+    }
+    {
+        Montagem<TFilter5> m;
+        m.janela->SpeedButton1->click();
+        EXPECT_EQ(m.janela->result(), kapro::ui::mrCancel);
+    }
+}
+
+TEST(BaseForms, ARefusingExitKeepsTheDialogOpen) {
+    kapro::ui::ScriptedDialogs dialogos;
+    Montagem<TFilter5> m;
+    int saidas = 0;
+    bool recusa = true;
+    defineSaida(m.b, [&] {
+        ++saidas;
+        if (recusa) throw Excecao("Valor inválido");
+    });
+
+    // Enter: the refusal keeps the focus and is not shown.
+    m.b->setFocus();
+    QTest::keyClick(m.b, Qt::Key_Return);
+    EXPECT_EQ(saidas, 1);
+    EXPECT_EQ(m.foco(), m.b);
+    EXPECT_TRUE(dialogos.shown.empty());
+
+    // OK: the refusal is shown, the dialog stays open with no result.
+    m.janela->setResult(0);
+    m.janela->SpeedButton2->click();
+    EXPECT_EQ(saidas, 2);
+    EXPECT_TRUE(m.janela->isVisible());
+    EXPECT_EQ(m.janela->result(), 0);
+    EXPECT_EQ(m.foco(), m.b);
+    ASSERT_EQ(dialogos.shown.size(), 1u);
+    EXPECT_EQ(dialogos.shown[0].text, "Valor inválido");
+
+    recusa = false;
+    m.janela->SpeedButton2->click();
+    EXPECT_FALSE(m.janela->isVisible());
+    EXPECT_EQ(m.janela->result(), kapro::ui::mrOk);
+}
+
+TEST(BaseForms, StandardMessage) {
+    kapro::ui::ScriptedDialogs dialogos;
+    MostraMensagemPadrao("   Não é possível iniciar a pesagem!  \r", 27, true);
+    ASSERT_EQ(dialogos.shown.size(), 1u);
+    const kapro::ui::Shown& s = dialogos.shown[0];
+    EXPECT_EQ(s.kind, "padrao");
+    EXPECT_EQ(s.text, "Não é possível iniciar a pesagem!");
+    EXPECT_EQ(s.fontSize, 27);
+    EXPECT_EQ(s.buttons, QStringList{"Ok"});
+    EXPECT_TRUE(s.sound);
+}
+
+TEST(BaseForms, ErrorSoundFileOrBeep) {
+    QTemporaryDir pasta;
+    const QString som = pasta.filePath("Erro.wav");
+    const QString ini = pasta.filePath("kapro.ini");
+    qputenv("KAPRO_CONFIG", ini.toUtf8());
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("[Sons]\nErro=" + som + "\n").toUtf8());
+    }
+    for (bool existe : {false, true}) {
+        if (existe) {
+            QFile f(som);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        kapro::ui::ScriptedDialogs dialogos;
+        dialogos.answer([](QDialog* d) {
+            d->show(); // the show plays the sound
+            d->hide();
+            return int(kapro::ui::mrOk);
+        });
+        MostraMensagemPadrao("x", 15, true);
+        EXPECT_EQ(dialogos.sounds, std::vector<QString>{existe ? som : QString("beep")});
+    }
+    qunsetenv("KAPRO_CONFIG");
+}

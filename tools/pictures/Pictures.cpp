@@ -1,0 +1,145 @@
+// kapro-pictures [folder] [conninfo]: shows each window of the station offscreen, on the demo
+// plant's database, and saves it as a PNG in the folder (default: pictures/ in the build).
+// Nothing waits for a person: modal shows are answered by the scripted dialogs.
+
+#include "HostSession.h"
+#include "Retratos.h"
+
+#include "corrections/TF_ImpressaoEtiquetasMensagem.h"
+#include "forms/TCF_Login.h"
+#include "forms/TF_LoginLiberacaoPesagemDesossa.h"
+#include "forms/TF_MensagemPadrao.h"
+#include "forms/TF_Pesquisa5.h"
+#include "forms/TF_Single_Form5.h"
+#include "forms/TF_VerificaSenha.h"
+#include "forms/TFilter5.h"
+#include "shell/AplicacaoBiblioteca.h"
+#include "shell/Biblioteca.h"
+#include "shell/Excecoes.h"
+#include "shell/TF_Erro.h"
+#include "shell/TF_ProcessarContabilizacaoInconsistencia.h"
+#include "platform/db/Query.h"
+#include "platform/db/Session.h"
+#include "platform/env/Environment.h"
+#include "platform/ui/ScriptedDialogs.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Saves a window of the station through its modal show, as the station would show it.
+template <typename T> void porMostra(Retratos& r, kapro::ui::ScriptedDialogs& d, const QString& nome,
+                                     const std::function<void(T*)>& mostra, T* janela) {
+    d.answer([&r, nome](QDialog* dialogo) {
+        r.salva(dialogo, nome);
+        return int(kapro::ui::mrOk);
+    });
+    mostra(janela);
+}
+
+void retrataFormularios(Retratos& r, kapro::ui::ScriptedDialogs& d) {
+    std::unique_ptr<TF_Single_Form5> single(Cria<TF_Single_Form5>());
+    single->resize(420, 220);
+    r.salva(single.get(), "TF_Single_Form5");
+    std::unique_ptr<TFilter5> filtro(Cria<TFilter5>());
+    filtro->resize(320, 160);
+    r.salva(filtro.get(), "TFilter5");
+    std::unique_ptr<TCF_Login> login(Cria<TCF_Login>());
+    r.salva(login.get(), "TCF_Login");
+    std::unique_ptr<TF_Pesquisa5> pesquisa(Cria<TF_Pesquisa5>());
+    pesquisa->resize(300, 160);
+    r.salva(pesquisa.get(), "TF_Pesquisa5");
+
+    d.answer([&r](QDialog* dialogo) {
+        r.salva(dialogo, "TF_MensagemPadrao");
+        return int(kapro::ui::mrOk);
+    });
+    MostraMensagemPadrao("Não é possível iniciar a pesagem! \rNão existe Ordem de Produção ativa  para a linha 1 - "
+                         "Desossa Bovina !",
+                         15, false);
+
+    std::unique_ptr<TF_VerificaSenha> senha(Cria<TF_VerificaSenha>());
+    r.salva(senha.get(), "TF_VerificaSenha");
+    std::unique_ptr<TF_LoginLiberacaoPesagemDesossa> liberacao(Cria<TF_LoginLiberacaoPesagemDesossa>());
+    r.salva(liberacao.get(), "TF_LoginLiberacaoPesagemDesossa");
+
+    std::unique_ptr<TF_ImpressaoEtiquetasMensagem> mensagem(Cria<TF_ImpressaoEtiquetasMensagem>());
+    porMostra<TF_ImpressaoEtiquetasMensagem>(
+        r, d, "TF_ImpressaoEtiquetasMensagem_pergunta",
+        [](auto* m) { m->Pergunta("Deseja imprimir a etiqueta da caixa?", ""); }, mensagem.get());
+    mensagem->defineFonte(13, Qt::red);
+    porMostra<TF_ImpressaoEtiquetasMensagem>(
+        r, d, "TF_ImpressaoEtiquetasMensagem_recusa",
+        [](auto* m) { m->Informa("", "Peso fora do limite do produto!"); }, mensagem.get());
+}
+
+void retrataErro(Retratos& r, kapro::ui::ScriptedDialogs& d) {
+    d.answer([&r](QDialog* dialogo) {
+        r.salva(dialogo, "TF_Erro");
+        return int(kapro::ui::mrOk);
+    });
+    F_Erro->Translate(Excecao("A Etiqueta 000001234 já passou pelo Estorno!"));
+
+    kapro::db::Query q(BancoPrincipal);
+    for (int i = 1; i <= 6; ++i) {
+        q.setSql("CALL kapro_fis.pkg_inconsistencia_contabil__registra_inconsistencia(1, LOCALTIMESTAMP(0), :chave, "
+                 "'NF', :doc, :erro)");
+        q.paramByName("chave").setAsString(QString("LOTE-%1").arg(1000 + i));
+        q.paramByName("doc").setAsString(QString::number(5500 + i));
+        q.paramByName("erro").setAsString(i % 2 ? "Conta contábil do produto não cadastrada para a empresa."
+                                                : "Centro de custo inativo no período contábil.");
+        q.execSql();
+    }
+    d.answer([&r](QDialog* dialogo) {
+        dialogo->resize(860, 360);
+        r.salva(dialogo, "TF_ProcessarContabilizacaoInconsistencia");
+        auto* janela = static_cast<TF_ProcessarContabilizacaoInconsistencia*>(dialogo);
+        const RelatorioInconsistencias relatorio = janela->Relatorio();
+        r.salvaImagem("Relatorio_Inconsistencias", QSize(794, 1123),
+                      [&relatorio](QPaintDevice& dispositivo) { relatorio.imprime(dispositivo, [] { return false; }); });
+        return int(kapro::ui::mrOk);
+    });
+    F_Erro->Translate(Excecao("Falha CTB_ONLINE na contabilização do lote"));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    AplicacaoBiblioteca app(argc, argv);
+    const QString pasta = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                   : QDir(kapro::env::programFolder()).filePath("../pictures");
+    QString conninfo = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (conninfo.isEmpty())
+        conninfo = QString("host=127.0.0.1 port=%1 dbname=kapro_demo user=OPERADOR password=kapro")
+                       .arg(kapro::env::variable("KAPRO_PGPORT").isEmpty() ? "55432" : kapro::env::variable("KAPRO_PGPORT"));
+    QDir().mkpath(pasta);
+
+    kapro::db::DbHandle* handle = nullptr;
+    try {
+        handle = host::conecta(conninfo);
+        host::preparaSessao(handle, 1);
+        host::escreveLinhasSessao(handle, 1, 1);
+        Biblioteca::CarregaBiblioteca();
+        Biblioteca::DBSync(nullptr, handle, nullptr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kapro-pictures: %s\n", e.what());
+        return 1;
+    }
+    Retratos retratos(QDir(pasta).absolutePath());
+    {
+        kapro::ui::ScriptedDialogs dialogos;
+        retrataFormularios(retratos, dialogos);
+        retrataErro(retratos, dialogos);
+    }
+    Biblioteca::LibExit();
+    kapro::db::Session::defaultSession().disconnect(handle);
+    for (const QString& arquivo : retratos.arquivos()) std::printf("%s\n", qPrintable(arquivo));
+    return 0;
+}
