@@ -171,6 +171,16 @@ QVariant Field::value() const {
     }
 }
 
+bool Field::isText() const {
+    if (!q_->result_) throw DbError("Consulta fechada");
+    switch (type()) {
+    case OidBool: case OidInt8: case OidInt2: case OidInt4: case OidOid: case OidFloat4: case OidFloat8:
+    case OidNumeric: case OidDate: case OidTime: case OidTimestamp: case OidTimestampTz:
+        return false;
+    default: return true;
+    }
+}
+
 // ---------------------------------------------------------------- Query
 
 Query::Query(Database* db) { setDatabase(db); }

@@ -57,6 +57,9 @@ public:
     QDateTime asDateTime() const;
     // Numbers as double (int for small integer columns), dates as QDateTime, texts as QString.
     QVariant value() const;
+    // The column holds text (any type the layer does not convert to a number, Boolean or date);
+    // known from the column's type, also when the query has no rows.
+    bool isText() const;
 
 private:
     friend class Query;
