@@ -37,7 +37,7 @@ template <typename Janela> struct Montagem {
             l->addWidget(w);
         grade->setModel(&modelo);
         janela->show();
-        janela->activateWindow();
+        QApplication::setActiveWindow(janela.get());
         QApplication::processEvents();
     }
     QWidget* foco() const { return QApplication::focusWidget(); }
@@ -46,9 +46,7 @@ template <typename Janela> struct Montagem {
 } // namespace
 
 TEST(BaseForms, EnterMovesThroughTheFieldsAndGridColumns) {
-    Montagem<TF_Single_Form5> single;
-    Montagem<TFilter5> filter;
-    auto caso = [](auto& m, const char* nome) {
+    auto caso = [](auto&& m, const char* nome) {
         m.c->setFocus();
         QTest::keyClick(m.c, Qt::Key_Return);
         EXPECT_EQ(m.foco(), m.memo) << nome;
@@ -71,8 +69,8 @@ TEST(BaseForms, EnterMovesThroughTheFieldsAndGridColumns) {
         QTest::keyClick(m.b, Qt::Key_Enter);
         EXPECT_EQ(m.foco(), m.c) << nome;
     };
-    caso(single, "TF_Single_Form5");
-    caso(filter, "TFilter5");
+    caso(Montagem<TF_Single_Form5>(), "TF_Single_Form5");
+    caso(Montagem<TFilter5>(), "TFilter5");
 }
 
 TEST(BaseForms, EscAndTheButtons) {

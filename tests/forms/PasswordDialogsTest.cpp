@@ -94,6 +94,7 @@ TEST_F(PasswordDialogs, EnterInTheUserFieldGoesToThePassword) {
     janela->show();
     QApplication::processEvents();
     janela->Usuario->setFocus();
+    janela->Usuario->clear();
     QTest::keyClicks(janela->Usuario, "super");
     EXPECT_EQ(janela->Usuario->text(), "SUPER");
     QTest::keyClick(janela->Usuario, Qt::Key_Return);

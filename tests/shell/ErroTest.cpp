@@ -3,12 +3,14 @@
 #include "shell/AplicacaoBiblioteca.h"
 #include "shell/Excecoes.h"
 #include "shell/TF_Erro.h"
+#include "shell/TF_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/db/DbError.h"
 #include "platform/io/Impressao.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/ScriptedDialogs.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>

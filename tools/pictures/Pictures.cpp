@@ -18,6 +18,7 @@
 #include "shell/Excecoes.h"
 #include "shell/TF_Erro.h"
 #include "shell/TF_ProcessarContabilizacaoInconsistencia.h"
+#include "shell/U_KAPRO.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/env/Environment.h"

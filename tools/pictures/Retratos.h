@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QSize>
 #include <QStringList>
 
 #include <functional>
 
+class QPaintDevice;
 class QWidget;
 
 // Where the pictures go and what each one is.
