@@ -140,6 +140,7 @@ void TF_PesquisaBase::reabre() {
         throw;
     }
     modelo_->refresh();
+    DBGrid1->resizeColumnsToContents();
     Query.first();
     if (modelo_->rowCount() > 0 && modelo_->columnCount() > 0)
         DBGrid1->setCurrentIndex(DBGrid1->model()->index(0, 0));

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -23,7 +24,7 @@ TF_PesquisaColunas::TF_PesquisaColunas(const Configuracao& configuracao, QWidget
     Panel1 = new QFrame(this);
     Panel1->setObjectName("Panel1");
     Panel1->setFrameShape(QFrame::StyledPanel);
-    auto* barra = new QHBoxLayout(Panel1);
+    auto* barra = new QVBoxLayout(Panel1);
     barra->setContentsMargins(4, 4, 4, 4);
 
     Word_Search = new QLineEdit(Panel1);
@@ -53,12 +54,19 @@ TF_PesquisaColunas::TF_PesquisaColunas(const Configuracao& configuracao, QWidget
     RadioIdentico->setObjectName("RadioIdentico");
     RadioMaiuscula->setChecked(true);
 
-    barra->addWidget(Word_Search, 1);
-    barra->addWidget(ComboBox1);
-    barra->addWidget(ComboBox2);
-    barra->addWidget(RadioMaiuscula);
-    barra->addWidget(RadioMinuscula);
-    barra->addWidget(RadioIdentico);
+    // Text and lists on the first row, the letter-case options under them.
+    Word_Search->setMinimumWidth(180);
+    auto* linha1 = new QHBoxLayout;
+    linha1->addWidget(Word_Search, 1);
+    linha1->addWidget(ComboBox1);
+    linha1->addWidget(ComboBox2);
+    auto* linha2 = new QHBoxLayout;
+    linha2->addWidget(RadioMaiuscula);
+    linha2->addWidget(RadioMinuscula);
+    linha2->addWidget(RadioIdentico);
+    linha2->addStretch(1);
+    barra->addLayout(linha1);
+    barra->addLayout(linha2);
     insereAcimaDaGrade(Panel1);
 
     connect(botaoPesquisa_, &QPushButton::clicked, this, &TF_PesquisaColunas::Pesquisa);

@@ -82,9 +82,13 @@ int RelatorioInconsistencias::imprime(QPaintDevice& dispositivo, const std::func
     cabecalho();
     for (const LinhaInconsistencia& l : linhas) {
         const QString valores[] = {l.empresa, l.data, l.chave, l.especie, l.documento, l.descricao};
-        const int larguraDescricao = mm(colunas[5].larguraMm);
-        const QRect medida = p.boundingRect(QRect(0, 0, larguraDescricao, 100000), Qt::TextWordWrap, l.descricao);
-        const int altura = std::max(mm(4.5), medida.height() + mm(1));
+        // The tallest cell sets the line's height.
+        int altura = mm(4.5);
+        for (int i = 0; i < 6; ++i) {
+            const QRect medida =
+                p.boundingRect(QRect(0, 0, mm(colunas[i].larguraMm) - mm(1), 100000), Qt::TextWordWrap, valores[i]);
+            altura = std::max(altura, medida.height() + mm(1));
+        }
         if (y + altura > base) {
             rodape();
             if (!novaPagina()) return paginaAtual;

@@ -9,6 +9,7 @@
 #include "forms/TCF_Login.h"
 #include "forms/TF_LoginLiberacaoPesagemDesossa.h"
 #include "forms/TF_MensagemPadrao.h"
+#include "forms/TF_PesquisaGlobal5.h"
 #include "forms/TF_Pesquisa5.h"
 #include "forms/TF_Single_Form5.h"
 #include "forms/TF_VerificaSenha.h"
@@ -80,6 +81,14 @@ void retrataFormularios(Retratos& r, kapro::ui::ScriptedDialogs& d) {
         [](auto* m) { m->Informa("", "Peso fora do limite do produto!"); }, mensagem.get());
 }
 
+void retrataPesquisa(Retratos& r, kapro::ui::ScriptedDialogs& d) {
+    d.answer([&r](QDialog* dialogo) {
+        r.salva(dialogo, "TF_PesquisaGlobal5");
+        return int(kapro::ui::mrCancel);
+    });
+    F_PesquisaGlobal5->Open("SELECT codigo_produto, descricao FROM kapro_ven.produto", 1, 2, 3, pgWordSearch);
+}
+
 void retrataErro(Retratos& r, kapro::ui::ScriptedDialogs& d) {
     d.answer([&r](QDialog* dialogo) {
         r.salva(dialogo, "TF_Erro");
@@ -137,6 +146,7 @@ int main(int argc, char** argv) {
     {
         kapro::ui::ScriptedDialogs dialogos;
         retrataFormularios(retratos, dialogos);
+        retrataPesquisa(retratos, dialogos);
         retrataErro(retratos, dialogos);
     }
     Biblioteca::LibExit();
