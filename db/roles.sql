@@ -25,7 +25,7 @@ DO $$
 DECLARE
     v_login text;
 BEGIN
-    FOREACH v_login IN ARRAY ARRAY['OPERADOR', 'SUPERVISOR', 'SEMACESSO'] LOOP
+    FOREACH v_login IN ARRAY ARRAY['OPERADOR', 'SUPERVISOR', 'SEMDIREITO', 'SEMESTORNO', 'SEMACESSO'] LOOP
         IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = v_login) THEN
             EXECUTE format('CREATE ROLE %I LOGIN NOINHERIT PASSWORD %L', v_login, 'kapro');
         END IF;
@@ -38,14 +38,17 @@ $$;
 
 -- Vínculos: operadores da produção são membros de kapro_user; SEMACESSO
 -- existe justamente para provar que um login sem o vínculo não chega aos dados.
+-- SEMDIREITO (funcionário sem direito de etiqueta) e SEMESTORNO (sem
+-- permissão de estorno) chegam aos dados; o que lhes falta está na planta.
 DO $$
+DECLARE
+    v_login text;
 BEGIN
-    IF NOT pg_has_role('OPERADOR', 'kapro_user', 'MEMBER') THEN
-        GRANT kapro_user TO "OPERADOR";
-    END IF;
-    IF NOT pg_has_role('SUPERVISOR', 'kapro_user', 'MEMBER') THEN
-        GRANT kapro_user TO "SUPERVISOR";
-    END IF;
+    FOREACH v_login IN ARRAY ARRAY['OPERADOR', 'SUPERVISOR', 'SEMDIREITO', 'SEMESTORNO'] LOOP
+        IF NOT pg_has_role(v_login, 'kapro_user', 'MEMBER') THEN
+            EXECUTE format('GRANT kapro_user TO %I', v_login);
+        END IF;
+    END LOOP;
     IF pg_has_role('SEMACESSO', 'kapro_user', 'MEMBER') THEN
         REVOKE kapro_user FROM "SEMACESSO";
     END IF;

@@ -12,7 +12,10 @@ VALUES (1, NULL, 0, 1, 0);
 INSERT INTO kapro.usuario_empresa (usuario, codigo_empresa) VALUES
     ('OPERADOR', 1),
     ('OPERADOR', 2),
-    ('SUPERVISOR', 1);
+    ('SUPERVISOR', 1),
+    ('SUPERVISOR', 2),
+    ('SEMDIREITO', 1),
+    ('SEMESTORNO', 1);
 
 INSERT INTO kapro_rh.funcionario
        (codigo_funcionario, nome, username,
@@ -27,4 +30,14 @@ VALUES (101, 'João Carlos da Silva', 'OPERADOR',
        (102, 'Marlene Schneider', 'SUPERVISOR',
         1, 1, 1, 1, 1,
         1, 1, 1,
-        0, 1, 1);
+        0, 1, 1),
+       -- Cadastrado nas linhas, mas sem nenhum direito de etiqueta: não vê linha.
+       (103, 'Paulo Roberto Kunz', 'SEMDIREITO',
+        0, 0, 0, 0, 0,
+        0, 0, 0,
+        0, 0, 0),
+       -- Só desossa e sem permissão de estorno.
+       (104, 'Cláudia Ferreira Lopes', 'SEMESTORNO',
+        1, 0, 0, 0, 0,
+        0, 0, 0,
+        0, 0, 0);

@@ -1,5 +1,5 @@
 -- Cadastros: layouts, embalagens, materiais, produtos, movimentos, endereços,
--- motivos de estorno, balanças.
+-- motivos de estorno, balanças, processos de produção.
 
 INSERT INTO kapro_ven.layout_exp
        (id_layout_exp, descricao, sql, ativo, novo_layout, layout_etiqueta, tipo, id_idioma)
@@ -79,3 +79,10 @@ INSERT INTO kapro_pcp.balanca
 VALUES (1, 'TOLEDO', 'G', 1, 1, 6),
        (2, 'LIDER',  'G', 1, 2, 6),
        (3, 'DIGITRON', 'M', 0, 0, 0);  -- rotina própria do modelo
+
+-- Etapas de produção dos embutidos.
+INSERT INTO kapro_pcp.processo (id_processo, descricao) VALUES
+    (1, 'Moagem'),
+    (2, 'Embutimento'),
+    (3, 'Cozimento'),
+    (4, 'Embalagem');

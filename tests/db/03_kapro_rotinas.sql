@@ -60,7 +60,7 @@ BEGIN
     END LOOP;
     -- Uso da estação: linhas das empresas permitidas.
     ASSERT (SELECT count(*) FROM kapro_pcp.linha_producao l
-             WHERE kapro.permissao_empresa(l.codigo_empresa) = 1) = 3;
+             WHERE kapro.permissao_empresa(l.codigo_empresa) = 1) = 6;
 END
 $$;
 RESET ROLE;

@@ -167,6 +167,7 @@ BEGIN
     -- Uso nas consultas de ordens.
     ASSERT (SELECT count(*) FROM kapro_pcp.tabela_pcp t
              WHERE t.id_linha_producao = 3
+               AND t.id_tabela_pcp BETWEEN 9301 AND 9303
                AND coalesce(kapro_pcp.pkg_linha_producao__visualizaopturno(t.id_tabela_pcp, t.id_linha_producao, 'I'), 1) = 1) = 2;
 END
 $$;

@@ -6,7 +6,8 @@ DO $$
 DECLARE
     r record;
 BEGIN
-    FOR r IN SELECT * FROM (VALUES ('OPERADOR', true), ('SUPERVISOR', true), ('SEMACESSO', false)) AS c(nome, membro) LOOP
+    FOR r IN SELECT * FROM (VALUES ('OPERADOR', true), ('SUPERVISOR', true), ('SEMDIREITO', true),
+                                   ('SEMESTORNO', true), ('SEMACESSO', false)) AS c(nome, membro) LOOP
         ASSERT (SELECT rolcanlogin AND NOT rolinherit AND NOT rolsuper FROM pg_roles WHERE rolname = r.nome),
                format('%s deve ser login NOINHERIT', r.nome);
         ASSERT (SELECT rolpassword IS NOT NULL FROM pg_authid WHERE rolname = r.nome), format('%s sem senha', r.nome);
@@ -73,7 +74,7 @@ $$;
 SET ROLE kapro_user;
 DO $$
 BEGIN
-    ASSERT (SELECT count(*) FROM kapro_pcp.tabela_pcp) = 2;
+    ASSERT (SELECT count(*) FROM kapro_pcp.tabela_pcp) = 5;
     ASSERT (SELECT razao_social FROM kapro_fis.empresa WHERE codigo_empresa = 1) IS NOT NULL;
     CALL kapro.set_nls_parameters();
     CALL kapro.pkg_kapro__set_empresa(1);
