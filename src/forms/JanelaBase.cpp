@@ -31,13 +31,17 @@ void JanelaBase::centraliza() {
     move(r.topLeft());
 }
 
+void JanelaBase::setVisible(bool visivel) {
+    if (visivel && !isVisible()) FormShow();
+    QDialog::setVisible(visivel);
+}
+
 void JanelaBase::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (!centralizada_) {
         centraliza();
         centralizada_ = true;
     }
-    FormShow();
 }
 
 void JanelaBase::changeEvent(QEvent* e) {

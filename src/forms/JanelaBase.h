@@ -21,6 +21,10 @@ public:
     virtual void FormClose(bool& podeFechar) { (void)podeFechar; }
 
     void done(int resultado) override;
+    // FormShow runs before the window becomes visible, as the plant's windows do: a handler
+    // that stops (raises) keeps the window from opening, and the exception goes to whoever
+    // showed it.
+    void setVisible(bool visivel) override;
     // The frame's close button and Esc answer Cancel.
     void reject() override;
 

@@ -39,7 +39,7 @@ void TF_VerificaSenha::FormCreate() { encerra_item = false; }
 void TF_VerificaSenha::FormShow() {
     Usuario->setText(UsuarioAtual());
     Conectou = false;
-    if (Senha->isEnabled() && Senha->isVisible()) Senha->setFocus();
+    if (Senha->isEnabled() && Senha->isVisibleTo(this)) Senha->setFocus();
 }
 
 void TF_VerificaSenha::UsuarioExit() { Usuario->setText(Usuario->text().toUpper()); }
