@@ -2,6 +2,7 @@
 // the database login, leaves the session rows, loads the library and calls its exports in
 // the order the library relies on.
 
+#include "Autopilot.h"
 #include "HostSession.h"
 
 #include "platform/db/Session.h"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -26,13 +28,15 @@ struct Opcoes {
     int empresa = 1;
     QString biblioteca;
     QString conninfo;
+    QString piloto; // folder of the pictures when the station drives itself
 };
 
 void uso() {
     std::fprintf(stderr,
                  "uso: kapro-host [--modeless] [--language N] [--company N] [--session-only] [--library ARQ] "
-                 "[conexão]\n"
-                 "  conexão: texto de conexão do libpq (\"host=... dbname=... user=...\"); sem ele, as variáveis PG*.\n");
+                 "[--autopilot PASTA] [conexão]\n"
+                 "  conexão: texto de conexão do libpq (\"host=... dbname=... user=...\"); sem ele, as variáveis PG*.\n"
+                 "  --autopilot: a estação se conduz sozinha (senha em PGPASSWORD) e salva imagens na PASTA.\n");
 }
 
 bool leOpcoes(int argc, char** argv, Opcoes& o) {
@@ -49,6 +53,7 @@ bool leOpcoes(int argc, char** argv, Opcoes& o) {
         else if (a == "--language") { if (!valor(o.idioma)) return false; }
         else if (a == "--company") { if (!valor(o.empresa)) return false; }
         else if (a == "--library" && i + 1 < argc) o.biblioteca = QString::fromLocal8Bit(argv[++i]);
+        else if (a == "--autopilot" && i + 1 < argc) o.piloto = QString::fromLocal8Bit(argv[++i]);
         else if (a == "-h" || a == "--help") return false;
         else if (!a.startsWith("--") && o.conninfo.isEmpty()) o.conninfo = a;
         else return false;
@@ -112,9 +117,18 @@ int main(int argc, char** argv) {
         std::printf("%s\n", resumo());
         std::fflush(stdout);
         if (!o.somenteSessao) {
+            std::unique_ptr<Autopilot> piloto;
+            if (!o.piloto.isEmpty()) {
+                piloto = std::make_unique<Autopilot>(kapro::env::variable("PGPASSWORD"), o.piloto);
+                piloto->inicia();
+            }
             login(nullptr, o.modal);
             // A modeless station runs on the host's message loop until its windows close.
             if (!o.modal && QCoreApplication::instance()) QCoreApplication::exec();
+            if (piloto) {
+                std::printf("Piloto: %s\n", piloto->concluido() ? "concluído" : "não concluído");
+                if (!piloto->concluido()) status = 3;
+            }
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kapro-host: %s\n", e.what());

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main command: installs what is missing, builds, starts a private PostgreSQL with the
-# demo plant, and runs the station in the host (kapro-host) as the demo operator.
-# Without a display it runs under xvfb-run and saves a screenshot of the station's window.
+# demo plant, and runs the station in the host (kapro-host) as the demo operator on the demo
+# station BALANCA-DEMO. Without a display it runs under xvfb-run, drives itself (login with
+# the demo password, F1, leave) and saves pictures of the windows.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh"
@@ -10,13 +11,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/services.sh" start
 bin=${KAPRO_BUILD:-$root/build}/bin
 conninfo="host=127.0.0.1 port=$KAPRO_PGPORT dbname=kapro_demo user=${KAPRO_USER:-OPERADOR}"
-# The demo operator's password; a real station asks for it on the terminal.
+# The demo operator's password (demo data only); a real station asks for it on the terminal.
 export PGPASSWORD=${PGPASSWORD:-kapro}
+# The station's name keys its scales and printer port; the demo plant has them for this one.
+export ClientName=${ClientName:-BALANCA-DEMO}
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec "$bin/kapro-host" --session-only "$@" "$conninfo"
+  exec "$bin/kapro-host" "$@" "$conninfo"
 fi
 export XDG_RUNTIME_DIR=$KAPRO_VAR/xdg
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 0700 "$XDG_RUNTIME_DIR"
-export KAPRO_SCREENSHOT=${KAPRO_SCREENSHOT:-$KAPRO_VAR/estacao.png}
-echo "Sem tela: rodando sob xvfb-run; a imagem da janela vai para $KAPRO_SCREENSHOT"
-exec xvfb-run -a "$bin/kapro-host" --session-only "$@" "$conninfo" </dev/null
+pictures=${KAPRO_PICTURES:-$KAPRO_VAR/imagens}
+echo "Sem tela: a estação roda sob xvfb-run, conduzida sozinha; as imagens das janelas vão para $pictures"
+exec xvfb-run -a "$bin/kapro-host" --autopilot "$pictures" "$@" "$conninfo" </dev/null

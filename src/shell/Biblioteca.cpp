@@ -5,6 +5,7 @@
 #include "Excecoes.h"
 #include "JanelasBiblioteca.h"
 #include "U_KAPRO.h"
+#include "station/TF_ImpressaoEtiquetasLogin.h"
 #include "platform/db/ConnectionParams.h"
 #include "platform/db/Session.h"
 #include "platform/env/Clock.h"
@@ -25,15 +26,12 @@ char nomePrograma[] = "kapro-etiquetas";
 char* argv[] = {nomePrograma, nullptr};
 AplicacaoBiblioteca* aplicacaoPropria = nullptr;
 std::exception_ptr erroCarga;
-std::function<QDialog*()> criadorLogin;
 // A modeless login only hides when it closes; it goes with the application object.
 QPointer<QDialog> loginNaoModal;
 
 constexpr qint64 limiteRelogioMs = 3LL * 60 * 60 * 1000;
 
 } // namespace
-
-void defineCriadorLogin(std::function<QDialog*()> criador) { criadorLogin = std::move(criador); }
 
 void CarregaBiblioteca() {
     if (!QApplication::instance()) aplicacaoPropria = new AplicacaoBiblioteca(argc, argv);
@@ -89,8 +87,9 @@ bool VerificaDataHoraServidor(QDialog* login, bool modal) {
 
 void Ex_F_ImpressaoEtiquetasLogin(void*, bool modal) {
     if (erroCarga) std::rethrow_exception(erroCarga);
-    QDialog* login = criadorLogin ? criadorLogin() : new QDialog;
-    VerificaDataHoraServidor(login, modal);
+    // The window clears the reference when it is freed (at once in the modal case).
+    F_ImpressaoEtiquetasLogin = Cria<TF_ImpressaoEtiquetasLogin>();
+    VerificaDataHoraServidor(F_ImpressaoEtiquetasLogin, modal);
 }
 
 void LibExit() {

@@ -25,7 +25,4 @@ bool VerificaDataHoraServidor(QDialog* login, bool modal);
 // company, server time.
 QString ResumoSessao();
 
-// Creates the login window; replaced once the station's own login exists.
-void defineCriadorLogin(std::function<QDialog*()> criador);
-
 } // namespace Biblioteca

@@ -5,6 +5,8 @@
 #include "Query.h"
 #include "Session.h"
 
+#include <libpq-fe.h>
+
 #include <algorithm>
 
 namespace kapro::db {
@@ -63,6 +65,18 @@ void Database::detach() {
 DbHandle& Database::handle() const {
     if (!handle_) throw DbError(QString("Banco de dados '%1' não está conectado").arg(databaseName_));
     return *handle_;
+}
+
+bool Database::inTransaction() const {
+    if (!handle_) return false;
+    const PGTransactionStatusType status = PQtransactionStatus(handle_->conn());
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+}
+
+void Database::commit() {
+    Query q(this);
+    q.setSql("COMMIT");
+    q.execSql();
 }
 
 void Database::registerQuery(Query* q) {

@@ -56,6 +56,10 @@ public:
     DbHandle& handle() const;
     DbHandle* handleOrNull() const { return handle_; }
 
+    // Whether the connection is inside an open transaction, and the commit of it.
+    bool inTransaction() const;
+    void commit();
+
     // Every query on this component registers here so close() can close them.
     void registerQuery(Query* q);
     void unregisterQuery(Query* q);

@@ -1,0 +1,93 @@
+#include "Autopilot.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+constexpr int intervaloMs = 100;
+constexpr int limiteTicks = 300; // 30 s for each step
+} // namespace
+
+Autopilot::Autopilot(QString senha, QString pasta, QObject* parent)
+    : QObject(parent), senha_(std::move(senha)), pasta_(std::move(pasta)), timer_(new QTimer(this)) {
+    timer_->setInterval(intervaloMs);
+    connect(timer_, &QTimer::timeout, this, &Autopilot::tick);
+}
+
+void Autopilot::inicia() {
+    QDir().mkpath(pasta_);
+    timer_->start();
+}
+
+QWidget* Autopilot::janela(const char* nome) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == nome && w->isVisible()) return w;
+    return nullptr;
+}
+
+void Autopilot::salva(QWidget* w, const QString& nome) {
+    const QString arquivo = QDir(pasta_).filePath(nome + ".png");
+    w->grab().save(arquivo);
+    std::printf("Imagem: %s\n", qPrintable(arquivo));
+}
+
+void Autopilot::tecla(QWidget* alvo, int key) {
+    QCoreApplication::postEvent(alvo, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+    QCoreApplication::postEvent(alvo, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+}
+
+void Autopilot::tick() {
+    if (++espera_ > limiteTicks) {
+        std::printf("Piloto: a etapa %d não terminou a tempo\n", int(passo_));
+        timer_->stop();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) w->close();
+        return;
+    }
+    switch (passo_) {
+    case Passo::Login:
+        if (QWidget* login = janela("F_ImpressaoEtiquetasLogin")) {
+            auto* senha = login->findChild<QLineEdit*>("Edit2");
+            if (!senha) return;
+            salva(login, "login");
+            senha->setText(senha_);
+            std::printf("Piloto: senha digitada no login\n");
+            tecla(senha, Qt::Key_Return);
+            passo_ = Passo::Estacao;
+            espera_ = 0;
+        }
+        return;
+    case Passo::Estacao:
+        if (QWidget* estacao = janela("F_ImpressaoEtiquetas")) {
+            auto* producao = estacao->findChild<QPushButton*>("B_Producao");
+            auto* produto = estacao->findChild<QLineEdit*>("Edit2");
+            std::printf("Piloto: estação aberta; produto %s\n", produto && produto->isEnabled() ? "liberado" : "bloqueado");
+            salva(estacao, "estacao_bloqueada");
+            tecla(produto ? static_cast<QWidget*>(produto) : estacao, Qt::Key_F1);
+            if (producao) {
+                passo_ = Passo::Liberada;
+                espera_ = 0;
+            }
+        }
+        return;
+    case Passo::Liberada:
+        if (QWidget* estacao = janela("F_ImpressaoEtiquetas")) {
+            auto* produto = estacao->findChild<QLineEdit*>("Edit2");
+            if (!produto || !produto->isEnabled()) return;
+            std::printf("Piloto: F1 liberou a estação\n");
+            salva(estacao, "estacao_liberada");
+            tecla(produto, Qt::Key_Escape);
+            passo_ = Passo::Concluido;
+            timer_->stop();
+        }
+        return;
+    case Passo::Concluido: return;
+    }
+}
