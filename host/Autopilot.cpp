@@ -38,7 +38,9 @@ void Autopilot::salva(QWidget* w, const QString& nome) {
     std::printf("Imagem: %s\n", qPrintable(arquivo));
 }
 
-void Autopilot::tecla(QWidget* alvo, int key) {
+void Autopilot::tecla(QWidget* janela, int key) {
+    // Keys go where the operator's would: to the control that has the focus.
+    QWidget* alvo = janela->focusWidget() ? janela->focusWidget() : janela;
     QCoreApplication::postEvent(alvo, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
     QCoreApplication::postEvent(alvo, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
 }
@@ -59,7 +61,8 @@ void Autopilot::tick() {
             salva(login, "login");
             senha->setText(senha_);
             std::printf("Piloto: senha digitada no login\n");
-            tecla(senha, Qt::Key_Return);
+            senha->setFocus();
+            tecla(login, Qt::Key_Return);
             passo_ = Passo::Estacao;
             espera_ = 0;
         }
@@ -70,7 +73,7 @@ void Autopilot::tick() {
             auto* produto = estacao->findChild<QLineEdit*>("Edit2");
             std::printf("Piloto: estação aberta; produto %s\n", produto && produto->isEnabled() ? "liberado" : "bloqueado");
             salva(estacao, "estacao_bloqueada");
-            tecla(produto ? static_cast<QWidget*>(produto) : estacao, Qt::Key_F1);
+            tecla(estacao, Qt::Key_F1);
             if (producao) {
                 passo_ = Passo::Liberada;
                 espera_ = 0;
@@ -83,7 +86,7 @@ void Autopilot::tick() {
             if (!produto || !produto->isEnabled()) return;
             std::printf("Piloto: F1 liberou a estação\n");
             salva(estacao, "estacao_liberada");
-            tecla(produto, Qt::Key_Escape);
+            tecla(estacao, Qt::Key_Escape);
             passo_ = Passo::Concluido;
             timer_->stop();
         }

@@ -23,7 +23,7 @@ private:
     void tick();
     static QWidget* janela(const char* nome);
     void salva(QWidget* w, const QString& nome);
-    void tecla(QWidget* alvo, int key);
+    void tecla(QWidget* janela, int key);
 
     QString senha_;
     QString pasta_;

@@ -20,6 +20,10 @@ bool JanelaBase::eventFilter(QObject* o, QEvent* e) {
     if (!keyPreview_ || e->type() != QEvent::KeyPress || !o->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(o);
     if (w->window() != this) return false;
+    // Only the first delivery, to the focused control: a key nobody takes climbs to the parents
+    // as the same event, and must not run the window's short cut again at each level.
+    QWidget* foco = focusWidget();
+    if (foco ? w != foco : w != this) return false;
     return teclaPrevia(static_cast<QKeyEvent*>(e));
 }
 

@@ -436,6 +436,7 @@ void TF_ImpressaoEtiquetasLogin::ConfiguraProcessos() {
             estacao->pnlProcesso->show();
             estacao->pnlProdutosProcessos->show();
             estacao->B_SaldoProducao->hide();
+            estacao->cmbProcessoDetalhe->setModelColumn(cmbProcessos->modelColumn());
             estacao->cmbProcessoDetalhe->setCurrentIndex(cmbProcessos->currentIndex());
             estacao->resize(1023, estacao->height());
         }

@@ -42,7 +42,7 @@ QLabel* visor(QWidget* pai, const char* nome) {
     f.setBold(true);
     l->setFont(f);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(220);
+    l->setMinimumWidth(170);
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     l->setAutoFillBackground(true);
     QPalette p = l->palette();
@@ -66,7 +66,7 @@ void TF_ImpressaoEtiquetas::montaTela() {
         b->setObjectName(nome);
         b->setToolTip(dica);
         b->setAutoDefault(false);
-        b->setMinimumSize(150, 34);
+        b->setMinimumSize(140, 34);
         // The buttons answer the mouse and their keys; the focus stays on the fields.
         b->setFocusPolicy(Qt::NoFocus);
         return b;
@@ -85,7 +85,7 @@ void TF_ImpressaoEtiquetas::montaTela() {
     linhaTopo->addWidget(rotulo(Panel3, "lblLinha", "Linha:"));
     cmbLinha = new QComboBox(Panel3);
     cmbLinha->setObjectName("cmbLinha");
-    cmbLinha->setMinimumWidth(260);
+    cmbLinha->setMinimumWidth(200);
     linhaTopo->addWidget(cmbLinha);
     lblProcesso = rotulo(Panel3, "lblProcesso");
     QFont grande = lblProcesso->font();
@@ -148,7 +148,7 @@ void TF_ImpressaoEtiquetas::montaTela() {
     SpeedButton1->setFixedWidth(30);
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
     lblDescricaoProduto = rotulo(produto, "lblDescricaoProduto");
-    lblDescricaoProduto->setMinimumWidth(300);
+    lblDescricaoProduto->setMinimumWidth(180);
     lblLote = rotulo(produto, "lblLote");
     gp->addWidget(rotulo(produto, "lblCodigo", "Código:"), 0, 0);
     gp->addWidget(Edit2, 0, 1);

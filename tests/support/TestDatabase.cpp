@@ -84,8 +84,8 @@ QString newDatabase() {
     return name;
 }
 
-kapro::db::DbHandle* connectOperator(const QString& db, int empresa) {
-    kapro::db::DbHandle* h = kapro::db::Session::defaultSession().connect(conninfoUser(db, "OPERADOR", "kapro"));
+kapro::db::DbHandle* connectOperator(const QString& db, int empresa, const QString& user) {
+    kapro::db::DbHandle* h = kapro::db::Session::defaultSession().connect(conninfoUser(db, user, "kapro"));
     host::preparaSessao(h, empresa);
     return h;
 }

@@ -25,6 +25,6 @@ QString newDatabase();
 
 // A connection of the "Default" session as OPERADOR, prepared the way the host prepares it
 // (role, formats, company 1).
-kapro::db::DbHandle* connectOperator(const QString& db, int empresa = 1);
+kapro::db::DbHandle* connectOperator(const QString& db, int empresa = 1, const QString& user = "OPERADOR");
 
 } // namespace kt

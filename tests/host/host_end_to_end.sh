@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The station as an operator meets it: kapro-host on the real library and a fresh copy of the
+# demo database, offscreen, from the login to the unlocked station and back to LibExit.
+set -euo pipefail
+bin=$1
+export PGHOST=$KAPRO_TEST_PGHOST PGPORT=$KAPRO_TEST_PGPORT PGUSER=postgres
+db=kt_host_$$
+pictures=$(mktemp -d)
+trap 'psql -q -d postgres -c "DROP DATABASE IF EXISTS $db WITH (FORCE)" >/dev/null 2>&1; rm -rf "$pictures"' EXIT
+psql -q -d postgres -c "CREATE DATABASE $db TEMPLATE kapro_modelo" >/dev/null
+
+status=0
+out=$(QT_QPA_PLATFORM=offscreen ClientName=BALANCA-DEMO PGPASSWORD=kapro \
+      "$bin/kapro-host" --autopilot "$pictures" "host=127.0.0.1 port=$PGPORT dbname=$db user=OPERADOR" </dev/null 2>&1) \
+  || status=$?
+echo "$out"
+fail() { echo "FALHOU: $*"; exit 1; }
+[ "$status" -eq 0 ] || fail "kapro-host saiu com $status"
+for expected in "Linhas *BDE* restantes: 0" "Usuário: OPERADOR" "Piloto: estação aberta; produto bloqueado" \
+                "Piloto: F1 liberou a estação" "Piloto: concluído"; do
+  grep -qF "$expected" <<<"$out" || fail "faltou: $expected"
+done
+for picture in login estacao_bloqueada estacao_liberada; do
+  [ -s "$pictures/$picture.png" ] || fail "imagem $picture.png não foi salva"
+done
+# The session rows were taken over and the port the login stored is the station's.
+[ "$(psql -qtA -d "$db" -c "SELECT count(*) FROM kapro.kapro_session_dados")" = 0 ] || fail "linhas de sessão ficaram"
+[ "$(psql -qtA -d "$db" -c "SELECT porta_impressora_1 FROM kapro_pcp.parametro_balanca WHERE estacao = 'BALANCA-DEMO'")" = TSPRN ] \
+  || fail "porta da impressora"
+echo ok
