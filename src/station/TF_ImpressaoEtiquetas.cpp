@@ -87,6 +87,8 @@ TF_ImpressaoEtiquetas::TF_ImpressaoEtiquetas(TF_ImpressaoEtiquetasLogin* login)
     cmbBalanca->setModel(new kapro::ui::QueryTableModel(&qryBalanca, this));
     cmbLinha->setModel(login_->DS_Linha);
     cmbLinha->setEnabled(false);
+    // The selector shows the login's current line, whatever changes it.
+    connect(login_->DBLookupComboBox2, &QComboBox::currentIndexChanged, cmbLinha, &QComboBox::setCurrentIndex);
     cmbProcessoDetalhe->setModel(login_->DS_Processo);
 
     auto temporizador = [this](int ms, bool ligado) {

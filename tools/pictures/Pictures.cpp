@@ -20,11 +20,14 @@
 #include "shell/TF_Erro.h"
 #include "shell/TF_ProcessarContabilizacaoInconsistencia.h"
 #include "shell/U_KAPRO.h"
+#include "station/TF_ImpressaoEtiquetas.h"
+#include "station/TF_ImpressaoEtiquetasLogin.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/env/Environment.h"
 #include "platform/ui/ScriptedDialogs.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -118,10 +121,32 @@ void retrataErro(Retratos& r, kapro::ui::ScriptedDialogs& d) {
     F_Erro->Translate(Excecao("Falha CTB_ONLINE na contabilização do lote"));
 }
 
+void retrataEstacao(Retratos& r) {
+    std::unique_ptr<TF_ImpressaoEtiquetasLogin> login(Cria<TF_ImpressaoEtiquetasLogin>());
+    F_ImpressaoEtiquetasLogin = login.get();
+    r.salva(login.get(), "TF_ImpressaoEtiquetasLogin");
+    login->show();
+    {
+        std::unique_ptr<TF_ImpressaoEtiquetas> estacao(Cria<TF_ImpressaoEtiquetas>(login.get()));
+        F_ImpressaoEtiquetas = estacao.get();
+        estacao->show();
+        r.salva(estacao.get(), "TF_ImpressaoEtiquetas_bloqueada");
+        estacao->B_ProducaoClick();
+        r.salva(estacao.get(), "TF_ImpressaoEtiquetas_liberada");
+        login->DBLookupComboBox2->setCurrentText("Embutidos");
+        r.salva(estacao.get(), "TF_ImpressaoEtiquetas_processos");
+        estacao->hide();
+        F_ImpressaoEtiquetas = nullptr;
+    }
+    login->hide();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The demo plant's station: its scales and printer port are keyed by this name.
+    if (qgetenv("ClientName").isEmpty()) qputenv("ClientName", "BALANCA-DEMO");
     AplicacaoBiblioteca app(argc, argv);
     const QString pasta = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                    : QDir(kapro::env::programFolder()).filePath("../pictures");
@@ -148,6 +173,7 @@ int main(int argc, char** argv) {
         retrataFormularios(retratos, dialogos);
         retrataPesquisa(retratos, dialogos);
         retrataErro(retratos, dialogos);
+        retrataEstacao(retratos);
     }
     Biblioteca::LibExit();
     kapro::db::Session::defaultSession().disconnect(handle);

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 void Retratos::salva(QWidget* janela, const QString& nome) {
+    const bool jaVisivel = janela->isVisible();
     janela->show();
     for (int i = 0; i < 5; ++i) {
         QApplication::processEvents();
@@ -16,7 +17,7 @@ void Retratos::salva(QWidget* janela, const QString& nome) {
     const QString arquivo = QDir(pasta_).filePath(nome + ".png");
     janela->grab().save(arquivo);
     arquivos_ << arquivo;
-    janela->hide();
+    if (!jaVisivel) janela->hide();
 }
 
 void Retratos::salvaImagem(const QString& nome, QSize tamanho, const std::function<void(QPaintDevice&)>& pinta) {
