@@ -1,6 +1,9 @@
 #include "TCF_Login.h"
 
+#include "shell/U_KAPRO.h"
+
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -24,4 +27,21 @@ TCF_Login::TCF_Login(QWidget* parent, const QString& nomeBanco) : TFilter5(paren
     grade->addWidget(Edit1, 1, 1);
     grade->addWidget(Label3, 2, 0);
     grade->addWidget(Edit2, 2, 1);
+}
+
+bool TCF_Login::teclaPrevia(QKeyEvent* e) {
+    if (teclasConfirmam_ && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        B_OkClick();
+        return true;
+    }
+    if (teclasConfirmam_ && e->key() == Qt::Key_Escape) {
+        B_CancelClick();
+        return true;
+    }
+    return TFilter5::teclaPrevia(e);
+}
+
+void TCF_Login::mostraUsuarioAtual() {
+    Edit1->setText(UsuarioAtual());
+    Edit2->setFocus();
 }

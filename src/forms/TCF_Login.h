@@ -21,4 +21,15 @@ public:
     QLineEdit* Edit1; // user name
     QLineEdit* Edit2; // password
     kapro::db::Database Database_Login;
+
+    // What OK and Cancel do in the login windows built on this one.
+    virtual void B_OkClick() { TFilter5::SpeedButton2Click(); }
+    virtual void B_CancelClick() { TFilter5::SpeedButton1Click(); }
+
+protected:
+    // Enter confirms and Esc cancels wherever the focus is, as the login windows want.
+    bool teclasConfirmam_ = false;
+    bool teclaPrevia(QKeyEvent* e) override;
+    // The user field shows the connected user; the password field takes the focus.
+    void mostraUsuarioAtual();
 };

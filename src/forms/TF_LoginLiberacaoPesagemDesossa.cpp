@@ -10,13 +10,11 @@
 
 TF_LoginLiberacaoPesagemDesossa::TF_LoginLiberacaoPesagemDesossa(QWidget* parent) : TCF_Login(parent) {
     setWindowTitle("Login para Liberação");
+    teclasConfirmam_ = true;
     resize(360, 170);
 }
 
-void TF_LoginLiberacaoPesagemDesossa::FormActivate() {
-    Edit1->setText(UsuarioAtual());
-    Edit2->setFocus();
-}
+void TF_LoginLiberacaoPesagemDesossa::FormActivate() { mostraUsuarioAtual(); }
 
 void TF_LoginLiberacaoPesagemDesossa::B_OkClick() {
     Database_Login.close();
@@ -25,11 +23,7 @@ void TF_LoginLiberacaoPesagemDesossa::B_OkClick() {
     Edit2->clear();
     if (Conected) {
         Username = Edit1->text();
-        kapro::db::Query q(BancoPrincipal);
-        q.setSql(QStringList{" SELECT USER_ID ID FROM ALL_USERS ", "  WHERE USERNAME = :USUARIO "});
-        q.paramByName("USUARIO").setAsString(Username);
-        q.open();
-        UserCode = q.eof() ? 0 : int(q.fieldByName("ID").asInteger());
+        UserCode = IdUsuarioBanco({" SELECT USER_ID ID FROM ALL_USERS ", "  WHERE USERNAME = :USUARIO "}, Username);
     }
     done(kapro::ui::mrOk);
 }
@@ -39,14 +33,3 @@ void TF_LoginLiberacaoPesagemDesossa::B_CancelClick() {
     done(kapro::ui::mrCancel);
 }
 
-bool TF_LoginLiberacaoPesagemDesossa::teclaPrevia(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        B_OkClick();
-        return true;
-    }
-    if (e->key() == Qt::Key_Escape) {
-        B_CancelClick();
-        return true;
-    }
-    return TCF_Login::teclaPrevia(e);
-}

@@ -14,11 +14,9 @@ public:
     int UserCode = 0;
 
     void FormActivate() override;
-    void B_OkClick();
-    void B_CancelClick();
+    void B_OkClick() override;
+    void B_CancelClick() override;
     void SpeedButton2Click() override { B_OkClick(); }
     void SpeedButton1Click() override { B_CancelClick(); }
 
-protected:
-    bool teclaPrevia(QKeyEvent* e) override;
 };

@@ -2,6 +2,8 @@
 
 #include "platform/db/ConnectionParams.h"
 #include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "shell/U_KAPRO.h"
 
 #include <QLineEdit>
 
@@ -21,6 +23,14 @@ bool conectaVerificacao(kapro::db::Database& banco, const QStringList& parametro
     }
     params::remove(banco.params(), "PASSWORD");
     return banco.connected();
+}
+
+int IdUsuarioBanco(const QStringList& comando, const QString& usuario) {
+    kapro::db::Query q(BancoPrincipal);
+    q.setSql(comando);
+    q.paramByName("USUARIO").setAsString(usuario);
+    q.open();
+    return q.eof() ? 0 : int(q.fieldByName("ID").asInteger());
 }
 
 void forcaMaiusculas(QLineEdit* edit) {

@@ -15,5 +15,9 @@ class Database;
 bool conectaVerificacao(kapro::db::Database& banco, const QStringList& parametros, const QString& usuario,
                         const QString& senha);
 
+// The database's numeric id of a user, read with `comando` (a statement of the ALL_USERS view
+// with the parameter :USUARIO and the column ID); 0 when the user is unknown.
+int IdUsuarioBanco(const QStringList& comando, const QString& usuario);
+
 // Makes an edit upper-case as the operator types (user names are upper case in the plant).
 void forcaMaiusculas(QLineEdit* edit);

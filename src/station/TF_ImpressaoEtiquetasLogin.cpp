@@ -83,6 +83,7 @@ TF_ImpressaoEtiquetasLogin::TF_ImpressaoEtiquetasLogin(QWidget* parent)
       Q_Processo(BancoPrincipal), Q_Direitos(BancoPrincipal), Q_DireitosUsuarioEstorno(BancoPrincipal) {
     setObjectName("F_ImpressaoEtiquetasLogin");
     setWindowTitle("Login");
+    teclasConfirmam_ = true;
     SpeedButton2->setToolTip("Loga o usuário");
     SpeedButton1->setToolTip("Fecha a tela");
     Edit1->setReadOnly(true);
@@ -254,22 +255,8 @@ void TF_ImpressaoEtiquetasLogin::FormShow() {
     arquivo_balanca = arquivo.isNull() ? QString() : arquivo.toString();
 }
 
-void TF_ImpressaoEtiquetasLogin::FormActivate() {
-    Edit1->setText(UsuarioAtual());
-    Edit2->setFocus();
-}
+void TF_ImpressaoEtiquetasLogin::FormActivate() { mostraUsuarioAtual(); }
 
-bool TF_ImpressaoEtiquetasLogin::teclaPrevia(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        B_OkClick();
-        return true;
-    }
-    if (e->key() == Qt::Key_Escape) {
-        B_CancelClick();
-        return true;
-    }
-    return TCF_Login::teclaPrevia(e);
-}
 
 // ------------------------------------------------------------------ OK and Cancel
 
@@ -302,13 +289,8 @@ void TF_ImpressaoEtiquetasLogin::B_OkClick() {
     Q_DireitosUsuarioEstornoBeforeOpen();
     Q_DireitosUsuarioEstorno.open();
     current_user = Edit1->text();
-    {
-        kapro::db::Query q(BancoPrincipal);
-        q.setSql(QStringList{"SELECT /*PRG# 4901*/ user_id id FROM all_users", "WHERE  username = :usuario "});
-        q.paramByName("usuario").setAsString(current_user);
-        q.open();
-        codigo_user = q.eof() ? 0 : int(q.fieldByName("id").asInteger());
-    }
+    codigo_user = IdUsuarioBanco({"SELECT /*PRG# 4901*/ user_id id FROM all_users", "WHERE  username = :usuario "},
+                                 current_user);
     ValidaLinhaSelecionada();
     ValidaOrdemProducaoAtiva();
 

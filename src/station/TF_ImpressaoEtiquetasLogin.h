@@ -52,8 +52,8 @@ public:
 
     void FormShow() override;
     void FormActivate() override;
-    void B_OkClick();
-    void B_CancelClick();
+    void B_OkClick() override;
+    void B_CancelClick() override;
     void SpeedButton2Click() override { B_OkClick(); }
     void SpeedButton1Click() override { B_CancelClick(); }
     void DBLookupComboBox2CloseUp();
@@ -78,8 +78,6 @@ public:
     void ValidaOrdemProducaoAtiva();
     void ConfiguraProcessos();
 
-protected:
-    bool teclaPrevia(QKeyEvent* e) override;
 
 private:
     // Makes the line of that id the current one (none when it is not listed).

@@ -50,17 +50,8 @@ protected:
         exec("BEGIN");
         exec("CALL kapro.pkg_kapro__set_empresa(" + QString::number(empresa) + ")");
     }
-    void exec(const QString& sql) {
-        kapro::db::Query q(db.get());
-        q.setSql(sql);
-        q.execSql();
-    }
-    QString scalar(const QString& sql) {
-        kapro::db::Query q(db.get());
-        q.setSql(sql);
-        q.open();
-        return q.eof() ? QString() : q.field(0).asString();
-    }
+    void exec(const QString& sql) { kt::exec(db.get(), sql); }
+    QString scalar(const QString& sql) { return kt::scalar(db.get(), sql); }
 
     // The login window shown (its show handler ran), as the library opens it.
     TF_ImpressaoEtiquetasLogin* abreLogin() {

@@ -33,18 +33,8 @@ protected:
     }
     virtual QString databaseComponentName() const { return "Data_Base"; }
 
-    void exec(const QString& sql) {
-        kapro::db::Query q(db.get());
-        q.setSql(sql);
-        q.execSql();
-    }
-    // The first column of the first row, as text.
-    QString scalar(const QString& sql) {
-        kapro::db::Query q(db.get());
-        q.setSql(sql);
-        q.open();
-        return q.field(0).asString();
-    }
+    void exec(const QString& sql) { kt::exec(db.get(), sql); }
+    QString scalar(const QString& sql) { return kt::scalar(db.get(), sql); }
 
     static inline QString* dbName = nullptr;
     static inline kapro::db::DbHandle* handle = nullptr;

@@ -70,6 +70,19 @@ void execSuper(const QString& db, const QString& sql) {
     if (!ok) throw kapro::db::DbError(m);
 }
 
+void exec(kapro::db::Database* db, const QString& sql) {
+    kapro::db::Query q(db);
+    q.setSql(sql);
+    q.execSql();
+}
+
+QString scalar(kapro::db::Database* db, const QString& sql) {
+    kapro::db::Query q(db);
+    q.setSql(sql);
+    q.open();
+    return q.eof() ? QString() : q.field(0).asString();
+}
+
 QString newDatabase() {
     static int counter = 0;
     static std::once_flag once;

@@ -20,6 +20,11 @@ QString conninfoSuper(const QString& db);
 QString conninfoUser(const QString& db, const QString& user, const QString& password);
 // Runs statements as the superuser on a database; raises on failure.
 void execSuper(const QString& db, const QString& sql);
+// A statement on a database component, and the first column of a query's first row (empty
+// when there is none).
+void exec(kapro::db::Database* db, const QString& sql);
+QString scalar(kapro::db::Database* db, const QString& sql);
+
 // A fresh database copied from the template; dropped when the test program ends.
 QString newDatabase();
 
