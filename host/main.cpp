@@ -8,7 +8,11 @@
 #include "platform/db/Session.h"
 #include "platform/env/Environment.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
@@ -71,6 +75,20 @@ template <typename F> F simbolo(void* lib, const char* nome) {
     return reinterpret_cast<F>(s);
 }
 
+// The host's message loop while any window of the station is on screen (a closed login only
+// hides, so the loop watches for visible windows rather than for the last one closing).
+void esperaJanelas() {
+    QEventLoop laco;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, &laco, [&laco] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) return;
+        laco.quit();
+    });
+    vigia.start(200);
+    laco.exec();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -123,8 +141,8 @@ int main(int argc, char** argv) {
                 piloto->inicia();
             }
             login(nullptr, o.modal);
-            // A modeless station runs on the host's message loop until its windows close.
-            if (!o.modal && QCoreApplication::instance()) QCoreApplication::exec();
+            // A modeless station runs on the host's message loop until its windows are gone.
+            if (!o.modal && QCoreApplication::instance()) esperaJanelas();
             if (piloto) {
                 std::printf("Piloto: %s\n", piloto->concluido() ? "concluído" : "não concluído");
                 if (!piloto->concluido()) status = 3;

@@ -9,16 +9,19 @@ pictures=$(mktemp -d)
 trap 'psql -q -d postgres -c "DROP DATABASE IF EXISTS $db WITH (FORCE)" >/dev/null 2>&1; rm -rf "$pictures"' EXIT
 psql -q -d postgres -c "CREATE DATABASE $db TEMPLATE kapro_modelo" >/dev/null
 
-status=0
-out=$(QT_QPA_PLATFORM=offscreen ClientName=BALANCA-DEMO PGPASSWORD=kapro \
-      "$bin/kapro-host" --autopilot "$pictures" "host=127.0.0.1 port=$PGPORT dbname=$db user=OPERADOR" </dev/null 2>&1) \
-  || status=$?
-echo "$out"
 fail() { echo "FALHOU: $*"; exit 1; }
-[ "$status" -eq 0 ] || fail "kapro-host saiu com $status"
-for expected in "Linhas *BDE* restantes: 0" "Usuário: OPERADOR" "Piloto: estação aberta; produto bloqueado" \
-                "Piloto: F1 liberou a estação" "Piloto: concluído"; do
-  grep -qF "$expected" <<<"$out" || fail "faltou: $expected"
+# Modal, as the plant's host calls it, and modeless, where the host's own loop keeps it alive.
+for mode in "" --modeless; do
+  status=0
+  out=$(QT_QPA_PLATFORM=offscreen ClientName=BALANCA-DEMO PGPASSWORD=kapro timeout 120 \
+        "$bin/kapro-host" $mode --autopilot "$pictures" "host=127.0.0.1 port=$PGPORT dbname=$db user=OPERADOR" \
+        </dev/null 2>&1) || status=$?
+  echo "$out"
+  [ "$status" -eq 0 ] || fail "kapro-host $mode saiu com $status"
+  for expected in "Linhas *BDE* restantes: 0" "Usuário: OPERADOR" "Piloto: estação aberta; produto bloqueado" \
+                  "Piloto: F1 liberou a estação" "Piloto: concluído"; do
+    grep -qF "$expected" <<<"$out" || fail "kapro-host $mode: faltou: $expected"
+  done
 done
 for picture in login estacao_bloqueada estacao_liberada; do
   [ -s "$pictures/$picture.png" ] || fail "imagem $picture.png não foi salva"
