@@ -3,7 +3,7 @@
 #include "platform/db/ConnectionParams.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Dialect.h"
+#include "platform/db/SessaoEstacao.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 
@@ -67,17 +67,9 @@ kapro::db::DbHandle* conecta(const QString& conninfo) {
 }
 
 void preparaSessao(kapro::db::DbHandle* handle, int empresa) {
-    namespace dialect = kapro::db::dialect;
     kapro::db::Database db("kapro-host");
     db.attach(handle);
-    kapro::db::Query q(&db);
-    q.setSql(dialect::setRole("KAPRO_USER"));
-    q.execSql();
-    q.setSql(dialect::callProcedure("KAPRO.SET_NLS_PARAMETERS"));
-    q.execSql();
-    q.setSql(dialect::callProcedure("KAPRO.PKG_KAPRO.SET_EMPRESA", {"empresa"}));
-    q.paramByName("empresa").setAsInteger(empresa);
-    q.execSql();
+    kapro::db::preparaSessaoEstacao(db, empresa);
 }
 
 QStringList escreveLinhasSessao(kapro::db::DbHandle* handle, int idioma, int empresa) {

@@ -9,15 +9,36 @@
 
 JanelaBase::JanelaBase(QWidget* parent) : QDialog(parent) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    qApp->installEventFilter(this);
 }
 
 JanelaBase::~JanelaBase() {
-    if (qApp) qApp->removeEventFilter(this);
+    if (vigiando_ && qApp) qApp->removeEventFilter(this);
+}
+
+void JanelaBase::setKeyPreview(bool ligado) {
+    keyPreview_ = ligado;
+    vigiaTeclas();
+}
+
+void JanelaBase::vigiaTeclas() {
+    const bool vigiar = keyPreview_ && isVisible();
+    if (vigiar == vigiando_ || !qApp) return;
+    vigiando_ = vigiar;
+    if (vigiar)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool JanelaBase::teclaPrevia(QKeyEvent* e) {
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
+    QChar tecla(13);
+    FormKeyPress(tecla);
+    return tecla.isNull();
 }
 
 bool JanelaBase::eventFilter(QObject* o, QEvent* e) {
-    if (!keyPreview_ || e->type() != QEvent::KeyPress || !o->isWidgetType()) return false;
+    if (e->type() != QEvent::KeyPress || !o->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(o);
     if (w->window() != this) return false;
     // Only the first delivery, to the focused control: a key nobody takes climbs to the parents
@@ -38,6 +59,7 @@ void JanelaBase::centraliza() {
 void JanelaBase::setVisible(bool visivel) {
     if (visivel && !isVisible()) FormShow();
     QDialog::setVisible(visivel);
+    vigiaTeclas();
 }
 
 void JanelaBase::showEvent(QShowEvent* e) {

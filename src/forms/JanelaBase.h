@@ -19,6 +19,9 @@ public:
     virtual void FormShow() {}
     virtual void FormActivate() {}
     virtual void FormClose(bool& podeFechar) { (void)podeFechar; }
+    // A character typed in the window with key preview on; setting Key to 0 swallows it. Only
+    // Enter (13) reaches it: that is the one character the windows act on.
+    virtual void FormKeyPress(QChar& Key) { (void)Key; }
 
     void done(int resultado) override;
     // FormShow runs before the window becomes visible, as the plant's windows do: a handler
@@ -28,13 +31,13 @@ public:
     // The frame's close button and Esc answer Cancel.
     void reject() override;
 
-    void setKeyPreview(bool ligado) { keyPreview_ = ligado; }
+    void setKeyPreview(bool ligado);
     bool keyPreview() const { return keyPreview_; }
 
 protected:
     // A key on its way to a control of this window (key preview). Returns true when the
-    // window used it up.
-    virtual bool teclaPrevia(QKeyEvent* e) { (void)e; return false; }
+    // window used it up. By default Enter goes to FormKeyPress.
+    virtual bool teclaPrevia(QKeyEvent* e);
 
     bool eventFilter(QObject* o, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -43,7 +46,10 @@ protected:
     void centraliza();
 
 private:
+    // The application's keys are watched only while a window with key preview is on screen.
+    void vigiaTeclas();
     bool keyPreview_ = false;
+    bool vigiando_ = false;
     bool centralizada_ = false;
     bool fechandoPelaJanela_ = false;
 };

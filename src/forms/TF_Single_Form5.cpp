@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 
@@ -36,10 +35,3 @@ void TF_Single_Form5::FormKeyPress(QChar& Key) {
 void TF_Single_Form5::B_SairClick() { close(); }
 
 void TF_Single_Form5::Sair1Click() { B_Sair->click(); }
-
-bool TF_Single_Form5::teclaPrevia(QKeyEvent* e) {
-    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
-    QChar tecla(13);
-    FormKeyPress(tecla);
-    return tecla.isNull();
-}

@@ -20,10 +20,7 @@ public:
     void FormCreate() override;
     // Enter (13) moves to the next control in tab order and is swallowed; in a data grid it
     // moves to the next column. Descendants may replace it.
-    virtual void FormKeyPress(QChar& Key);
+    void FormKeyPress(QChar& Key) override;
     void B_SairClick();
     void Sair1Click();
-
-protected:
-    bool teclaPrevia(QKeyEvent* e) override;
 };

@@ -4,7 +4,6 @@
 #include "Saida.h"
 #include "platform/ui/Dialogs.h"
 
-#include <QKeyEvent>
 #include <QPushButton>
 
 TFilter5::TFilter5(QWidget* parent) : TF_Global_Form5(parent) {
@@ -33,11 +32,4 @@ void TFilter5::FormKeyPress(QChar& Key) {
     if (Key != QChar(13)) return;
     SaidaSilenciosa silencio;
     if (enterNaJanela(this)) Key = QChar(0);
-}
-
-bool TFilter5::teclaPrevia(QKeyEvent* e) {
-    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
-    QChar tecla(13);
-    FormKeyPress(tecla);
-    return tecla.isNull();
 }

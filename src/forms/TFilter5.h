@@ -16,8 +16,5 @@ public:
     virtual void SpeedButton1Click();
     // Enter moves to the next control (a refusal on the way is not shown); in a data grid it
     // moves to the next column.
-    virtual void FormKeyPress(QChar& Key);
-
-protected:
-    bool teclaPrevia(QKeyEvent* e) override;
+    void FormKeyPress(QChar& Key) override;
 };

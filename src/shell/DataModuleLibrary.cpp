@@ -1,15 +1,11 @@
 #include "DataModuleLibrary.h"
 
 #include "platform/db/ConnectionParams.h"
-#include "platform/db/Dialect.h"
-#include "platform/db/Query.h"
+#include "platform/db/SessaoEstacao.h"
 #include "platform/env/Environment.h"
 #include "platform/env/FormatSettings.h"
 
 #include <QDir>
-
-using kapro::db::Query;
-namespace dialect = kapro::db::dialect;
 
 TDataModule_Library* DataModule_Library = nullptr;
 
@@ -31,24 +27,11 @@ void TDataModule_Library::DataModuleCreate() {
     cxLocalizer.setActive(true);
 }
 
-void TDataModule_Library::SetEmpresa(double codigo_empresa) {
-    Query q(&Database1);
-    q.setSql(QStringList{dialect::callProcedure("KAPRO.PKG_KAPRO.SET_EMPRESA", {"empresa"})});
-    q.paramByName("empresa").setAsFloat(codigo_empresa);
-    q.execSql();
-}
+void TDataModule_Library::SetEmpresa(double codigo_empresa) { kapro::db::defineEmpresaSessao(Database1, codigo_empresa); }
 
 void TDataModule_Library::Database1AfterConnect() {
-    // The role is enabled by membership: the server has no role passwords, so the
-    // configured role password is neither needed nor ever sent.
-    Query q(&Database1);
-    q.setSql(QStringList{dialect::setRole("KAPRO_USER")});
-    q.execSql();
-    q.setSql(QStringList{dialect::callProcedure("KAPRO.SET_NLS_PARAMETERS")});
-    q.execSql();
-
     bool ok = false;
     double empresa = kapro::env::textToFloat(kapro::db::params::value(Database1.params(), "DEFAULT COMPANY"), &ok);
     if (!ok) empresa = 1;
-    SetEmpresa(empresa);
+    kapro::db::preparaSessaoEstacao(Database1, empresa);
 }

@@ -11,16 +11,12 @@
 
 namespace {
 kapro::ui::ScriptedDialogs::Driver aperta(Qt::Key tecla, QPushButton* botao = nullptr) {
-    return [tecla, botao](QDialog* d) {
-        d->show();
-        d->activateWindow();
-        QApplication::processEvents();
+    return kapro::ui::ScriptedDialogs::showing([tecla, botao](QDialog* d) {
         if (botao)
             botao->click();
         else
             QTest::keyClick(d, tecla);
-        return d->result();
-    };
+    });
 }
 } // namespace
 

@@ -156,11 +156,8 @@ TEST(BaseForms, ErrorSoundFileOrBeep) {
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         }
         kapro::ui::ScriptedDialogs dialogos;
-        dialogos.answer([](QDialog* d) {
-            d->show(); // the show plays the sound
-            d->hide();
-            return int(kapro::ui::mrOk);
-        });
+        // The show plays the sound.
+        dialogos.answer(kapro::ui::ScriptedDialogs::showing([](QDialog* d) { d->hide(); }));
         MostraMensagemPadrao("x", 15, true);
         EXPECT_EQ(dialogos.sounds, std::vector<QString>{existe ? som : QString("beep")});
     }

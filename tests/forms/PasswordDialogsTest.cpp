@@ -34,17 +34,6 @@ protected:
     static inline QString* papelMisto = nullptr;
 };
 
-// Shows the dialog, lets `digita` work on it, returns the dialog's result.
-template <typename F> kapro::ui::ScriptedDialogs::Driver conduz(F digita) {
-    return [digita](QDialog* d) {
-        d->show();
-        d->activateWindow();
-        QApplication::processEvents();
-        digita(d);
-        return d->result();
-    };
-}
-
 } // namespace
 
 TEST_F(PasswordDialogs, VerificaSenhaAcceptsOnlyTheRightPassword) {
@@ -111,7 +100,7 @@ TEST_F(PasswordDialogs, ReleaseLoginBySecondPerson) {
     for (const Caso& c : {Caso{"kapro", true}, Caso{"errada", false}}) {
         kapro::ui::ScriptedDialogs dialogos;
         std::unique_ptr<TF_LoginLiberacaoPesagemDesossa> janela(Cria<TF_LoginLiberacaoPesagemDesossa>());
-        dialogos.answer(conduz([&](QDialog*) {
+        dialogos.answer(kapro::ui::ScriptedDialogs::showing([&](QDialog*) {
             EXPECT_EQ(janela->Edit1->text(), "OPERADOR");
             EXPECT_EQ(QApplication::focusWidget(), janela->Edit2);
             janela->Edit1->setText("SUPERVISOR");

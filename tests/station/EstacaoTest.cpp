@@ -27,15 +27,11 @@ protected:
         como(usuario);
         abreLogin();
         if (!linha.isEmpty()) login->DBLookupComboBox2->setCurrentText(linha);
-        dialogos.answer([usa](QDialog* d) {
+        dialogos.answer(kapro::ui::ScriptedDialogs::showing([usa](QDialog* d) {
             auto* estacao = static_cast<TF_ImpressaoEtiquetas*>(d);
-            d->show(); // the show handler runs first and may refuse
-            QApplication::setActiveWindow(d);
-            QApplication::processEvents();
             usa(estacao);
             if (d->isVisible()) tecla(estacao, Qt::Key_Escape);
-            return d->result();
-        });
+        }));
         confirma("kapro");
     }
     kapro::ui::ScriptedDialogs dialogos;

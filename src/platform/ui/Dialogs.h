@@ -36,7 +36,7 @@ public:
     virtual int messageBox(const Shown& what, QWidget* parent) = 0;
     // Runs one of our windows modally; `what` describes it for the record.
     virtual int execModal(QDialog* dialog, const Shown& what) = 0;
-    // Plays a wave file without waiting for it; the system beep when there is none.
+    // Plays a wave file without waiting for it (the sounds module checks it exists).
     virtual void playSound(const QString& file) = 0;
     virtual void beep() = 0;
 };
@@ -44,6 +44,10 @@ public:
 Dialogs& dialogs();
 // Installs an answerer (not owned); nullptr goes back to real windows.
 void setDialogs(Dialogs* d);
+
+// The modal result of a button by its caption ("&OK", "&Sim", "Cancela", ...); mrNone when
+// the caption names no standard answer.
+int resultOfButton(const QString& caption);
 
 // Shortcuts for the common message boxes.
 int messageBox(const QString& text, const QString& title, const QStringList& buttons, const QString& icon,

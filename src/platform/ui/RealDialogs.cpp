@@ -2,30 +2,12 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSoundEffect>
 #include <QUrl>
 
 namespace kapro::ui {
-
-namespace {
-
-int resultOf(const QString& caption) {
-    QString c = caption;
-    c.remove('&');
-    if (c.compare("OK", Qt::CaseInsensitive) == 0) return mrOk;
-    if (c.compare("Cancelar", Qt::CaseInsensitive) == 0 || c.compare("Cancela", Qt::CaseInsensitive) == 0) return mrCancel;
-    if (c.compare("Sim", Qt::CaseInsensitive) == 0) return mrYes;
-    if (c.compare("Não", Qt::CaseInsensitive) == 0) return mrNo;
-    if (c.compare("Abortar", Qt::CaseInsensitive) == 0) return mrAbort;
-    if (c.compare("Repetir", Qt::CaseInsensitive) == 0) return mrRetry;
-    if (c.compare("Ignorar", Qt::CaseInsensitive) == 0) return mrIgnore;
-    return mrNone;
-}
-
-} // namespace
 
 int RealDialogs::messageBox(const Shown& what, QWidget* parent) {
     QMessageBox box(parent ? parent : QApplication::activeWindow());
@@ -38,7 +20,7 @@ int RealDialogs::messageBox(const Shown& what, QWidget* parent) {
     const QStringList buttons = what.buttons.isEmpty() ? QStringList{"OK"} : what.buttons;
     QList<QPair<QAbstractButton*, int>> map;
     for (const QString& caption : buttons) {
-        const int r = resultOf(caption);
+        const int r = resultOfButton(caption);
         QPushButton* b = box.addButton(caption, r == mrCancel || r == mrNo ? QMessageBox::RejectRole
                                                                            : QMessageBox::AcceptRole);
         map.append({b, r});
@@ -52,7 +34,6 @@ int RealDialogs::messageBox(const Shown& what, QWidget* parent) {
 int RealDialogs::execModal(QDialog* dialog, const Shown&) { return dialog->exec(); }
 
 void RealDialogs::playSound(const QString& file) {
-    if (file.isEmpty() || !QFileInfo::exists(file)) return beep();
     // One player reused; a missing audio device only makes it silent, never blocks.
     static QSoundEffect* player = nullptr;
     if (!player) player = new QSoundEffect(QApplication::instance());

@@ -1,10 +1,21 @@
 #include "ScriptedDialogs.h"
 
+#include <QApplication>
 #include <QDialog>
 
 namespace kapro::ui {
 
 ScriptedDialogs::ScriptedDialogs() { setDialogs(this); }
+
+ScriptedDialogs::Driver ScriptedDialogs::showing(std::function<void(QDialog*)> act) {
+    return [act = std::move(act)](QDialog* d) {
+        d->show();
+        QApplication::setActiveWindow(d);
+        QApplication::processEvents();
+        act(d);
+        return d->result();
+    };
+}
 
 ScriptedDialogs::~ScriptedDialogs() { setDialogs(nullptr); }
 
@@ -12,11 +23,8 @@ namespace {
 // The answer of a window's first visible button.
 int firstButton(const QStringList& buttons, int none) {
     if (buttons.isEmpty()) return none;
-    const QString first = QString(buttons.front()).remove('&');
-    if (first == "Sim") return mrYes;
-    if (first == "Não") return mrNo;
-    if (first.startsWith("Cancel")) return mrCancel;
-    return mrOk;
+    const int r = resultOfButton(buttons.front());
+    return r == mrNone ? mrOk : r;
 }
 } // namespace
 

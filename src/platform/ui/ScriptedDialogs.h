@@ -19,6 +19,10 @@ public:
     ScriptedDialogs();   // installs itself
     ~ScriptedDialogs() override; // goes back to real windows
 
+    // A driver that shows the window as the operator would see it (its show handlers run),
+    // makes it the active window, lets `act` work on it and answers what the window answered.
+    static Driver showing(std::function<void(QDialog*)> act);
+
     void answer(int modalResult) { script_.push_back({modalResult, {}}); }
     void answer(Driver driver) { script_.push_back({mrNone, std::move(driver)}); }
 
