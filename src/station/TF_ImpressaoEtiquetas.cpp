@@ -256,7 +256,7 @@ void TF_ImpressaoEtiquetas::FormShow() {
         kapro::db::Query q(BancoPrincipal);
         q.setSql(QStringList{"SELECT /*PRG# 4902*/ UTILIZA_PESO_PADRAO FROM KAPRO_RH.FUNCIONARIO",
                              "WHERE UPPER(USERNAME) = UPPER(:USERNAME)"});
-        q.paramByName("USERNAME").setAsString(UsuarioAtual());
+        q.paramByName("USERNAME").setAsString(lblUsuario->text()); // the database user, read at step 1
         q.open();
         if (!q.eof()) CheckBox5->setVisible(q.fieldByName("UTILIZA_PESO_PADRAO").asInteger() == 1);
     }
