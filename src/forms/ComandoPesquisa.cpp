@@ -1,6 +1,6 @@
 #include "ComandoPesquisa.h"
 
-#include "shell/Excecoes.h"
+#include "common/Excecoes.h"
 
 namespace pesquisa {
 

@@ -1,6 +1,6 @@
 #include "NumEdit.h"
 
-#include "platform/env/FormatSettings.h"
+#include "FormatoAtual.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
@@ -30,7 +30,7 @@ TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent) {
     QLineEdit::setAlignment(FAlignment | Qt::AlignVCenter);
     // Every change of the text, ours, typed or set from outside, is in the separator of the moment.
     connect(this, &QLineEdit::textChanged, this, [this] { textSeparator_ = decimalSeparator(); });
-    writeText(kapro::env::floatToText(0, FDecimals));
+    writeText(realParaTextoAtual(0, FDecimals));
 }
 
 double TNumEdit::Value() const {
@@ -53,7 +53,7 @@ double TNumEdit::Value() const {
 }
 
 void TNumEdit::setValue(double value) {
-    writeText(kapro::env::floatToText(value, FDecimals));
+    writeText(realParaTextoAtual(value, FDecimals));
     if (hasFocus()) selectAll();
     update();
 }
@@ -61,7 +61,7 @@ void TNumEdit::setValue(double value) {
 void TNumEdit::setDecimals(int decimals) {
     const double v = Value();
     FDecimals = std::clamp(decimals, 0, 18);
-    writeText(kapro::env::floatToText(v, FDecimals));
+    writeText(realParaTextoAtual(v, FDecimals));
     if (hasFocus()) selectAll();
     update();
 }
@@ -80,7 +80,7 @@ void TNumEdit::setAlignment(Qt::Alignment alignment) {
 }
 
 QString TNumEdit::displayedText() const {
-    return showsFormatted() ? kapro::env::floatToText(Value(), FDecimals, FShowSeparator) : text();
+    return showsFormatted() ? realParaTextoAtual(Value(), FDecimals, FShowSeparator) : text();
 }
 
 bool TNumEdit::inRange() const {
@@ -116,7 +116,7 @@ void TNumEdit::focusInEvent(QFocusEvent* e) {
     const bool entering = !editing_;
     if (entering) {
         editing_ = true;
-        writeText(kapro::env::floatToText(Value(), FDecimals));
+        writeText(realParaTextoAtual(Value(), FDecimals));
     }
     QLineEdit::focusInEvent(e);
     if (entering) {

@@ -5,7 +5,7 @@
 #include "platform/db/Session.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QueryTableModel.h"
-#include "shell/U_KAPRO.h"
+#include "common/U_KAPRO.h"
 
 #include <QAction>
 #include <QHBoxLayout>

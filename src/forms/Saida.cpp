@@ -1,6 +1,6 @@
 #include "Saida.h"
 
-#include "shell/AplicacaoBiblioteca.h"
+#include "TratamentoExcecao.h"
 
 #include <QEvent>
 #include <QFocusEvent>

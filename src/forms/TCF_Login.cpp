@@ -1,6 +1,6 @@
 #include "TCF_Login.h"
 
-#include "shell/U_KAPRO.h"
+#include "common/U_KAPRO.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 #include "VerificacaoSenha.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/U_KAPRO.h"
+#include "common/U_KAPRO.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 #include "VerificacaoSenha.h"
 #include "platform/db/ConnectionParams.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/U_KAPRO.h"
+#include "common/U_KAPRO.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>

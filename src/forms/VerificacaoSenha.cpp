@@ -3,7 +3,7 @@
 #include "platform/db/ConnectionParams.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
-#include "shell/U_KAPRO.h"
+#include "common/U_KAPRO.h"
 
 #include <QLineEdit>
 

@@ -2,9 +2,9 @@
 
 #include "AplicacaoBiblioteca.h"
 #include "DataModuleLibrary.h"
-#include "Excecoes.h"
+#include "common/Excecoes.h"
 #include "JanelasBiblioteca.h"
-#include "U_KAPRO.h"
+#include "common/U_KAPRO.h"
 #include "station/TF_ImpressaoEtiquetasLogin.h"
 #include "platform/db/ConnectionParams.h"
 #include "platform/db/Session.h"

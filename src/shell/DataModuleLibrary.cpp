@@ -3,7 +3,7 @@
 #include "platform/db/ConnectionParams.h"
 #include "platform/db/SessaoEstacao.h"
 #include "platform/env/Environment.h"
-#include "platform/env/FormatSettings.h"
+#include "forms/FormatoAtual.h"
 
 #include <QDir>
 
@@ -31,7 +31,7 @@ void TDataModule_Library::SetEmpresa(double codigo_empresa) { kapro::db::defineE
 
 void TDataModule_Library::Database1AfterConnect() {
     bool ok = false;
-    double empresa = kapro::env::textToFloat(kapro::db::params::value(Database1.params(), "DEFAULT COMPANY"), &ok);
+    double empresa = textoParaRealAtual(kapro::db::params::value(Database1.params(), "DEFAULT COMPANY"), &ok);
     if (!ok) empresa = 1;
     kapro::db::preparaSessaoEstacao(Database1, empresa);
 }

@@ -1,6 +1,6 @@
 #include "Localizador.h"
 
-#include "Excecoes.h"
+#include "common/Excecoes.h"
 
 #include <QCoreApplication>
 #include <QFile>

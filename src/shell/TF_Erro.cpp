@@ -1,8 +1,8 @@
 #include "TF_Erro.h"
 
-#include "Excecoes.h"
+#include "common/Excecoes.h"
 #include "TF_ProcessarContabilizacaoInconsistencia.h"
-#include "U_KAPRO.h"
+#include "common/U_KAPRO.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Clipboard.h"

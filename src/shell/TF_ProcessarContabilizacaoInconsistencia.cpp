@@ -1,9 +1,9 @@
 #include "TF_ProcessarContabilizacaoInconsistencia.h"
 
-#include "U_KAPRO.h"
+#include "common/U_KAPRO.h"
 #include "forms/EstiloGrade.h"
-#include "platform/env/FormatSettings.h"
-#include "platform/io/Impressao.h"
+#include "forms/FormatoAtual.h"
+#include "platform/ui/ImpressoraRelatorio.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QueryTableModel.h"
 
@@ -72,7 +72,7 @@ void TF_ProcessarContabilizacaoInconsistencia::atualizaGrade() {
         const int coluna = DS_Inconsistencia->columnOfField(mostradas[i]);
         if (coluna >= 0) cabecalho->moveSection(cabecalho->visualIndex(coluna), i);
     }
-    lblTotal->setText("Total:" + kapro::env::floatToText(Q_Inconsistencia.recordCount(), 0, true));
+    lblTotal->setText("Total:" + realParaTextoAtual(Q_Inconsistencia.recordCount(), 0, true));
 }
 
 RelatorioInconsistencias TF_ProcessarContabilizacaoInconsistencia::Relatorio() {
@@ -99,7 +99,7 @@ void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint(RelatorioInc
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick() {
     const RelatorioInconsistencias relatorio = Relatorio();
-    std::unique_ptr<QPrinter> impressora = kapro::io::impressoraRelatorio();
+    std::unique_ptr<QPrinter> impressora = kapro::ui::impressoraRelatorio();
     relatorio.imprime(*impressora);
 }
 

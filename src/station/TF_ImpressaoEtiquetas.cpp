@@ -3,8 +3,8 @@
 #include "TF_ControleParadaProducao.h"
 #include "TF_ImpressaoEtiquetaSaldoProducao.h"
 #include "TF_ImpressaoEtiquetasLogin.h"
-#include "corrections/TF_ImpressaoEtiquetaQuantidade.h"
-#include "corrections/TF_ImpressaoEtiquetasMensagem.h"
+#include "station/TF_ImpressaoEtiquetaQuantidade.h"
+#include "station/TF_ImpressaoEtiquetasMensagem.h"
 #include "forms/Lampada.h"
 #include "forms/NumEdit.h"
 #include "forms/TF_MensagemPadrao.h"
@@ -12,10 +12,10 @@
 #include "platform/env/FormatSettings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QueryTableModel.h"
-#include "shell/Excecoes.h"
-#include "shell/U_KAPRO.h"
+#include "common/Excecoes.h"
+#include "common/U_KAPRO.h"
 #include "weighing/TBalanca.h"
-#include "weighing/TF_ImpressaoEtiquetasTara.h"
+#include "station/TF_ImpressaoEtiquetasTara.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,8 +6,8 @@
 #include "forms/VerificacaoSenha.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QueryTableModel.h"
-#include "shell/Excecoes.h"
-#include "shell/U_KAPRO.h"
+#include "common/Excecoes.h"
+#include "common/U_KAPRO.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "Rotinas.h"
 
 #include "platform/db/Query.h"
-#include "shell/U_KAPRO.h"
+#include "common/U_KAPRO.h"
 
 #include <QStringList>
 

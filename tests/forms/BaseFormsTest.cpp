@@ -2,7 +2,7 @@
 #include "forms/TF_MensagemPadrao.h"
 #include "forms/TF_Single_Form5.h"
 #include "forms/TFilter5.h"
-#include "shell/Excecoes.h"
+#include "common/Excecoes.h"
 #include "platform/ui/ScriptedDialogs.h"
 
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "forms/ComandoPesquisa.h"
 
-#include "shell/Excecoes.h"
+#include "common/Excecoes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "forms/NumEdit.h"
 
-#include "shell/Excecoes.h"
+#include "common/Excecoes.h"
 #include "platform/env/FormatSettings.h"
 #include "platform/ui/ScriptedDialogs.h"
 

@@ -2,7 +2,7 @@
 
 #include "shell/Biblioteca.h"
 #include "shell/DataModuleLibrary.h"
-#include "shell/U_KAPRO.h"
+#include "common/U_KAPRO.h"
 #include "platform/db/ConnectionParams.h"
 #include "platform/db/DbError.h"
 #include "platform/env/Clock.h"

@@ -1,7 +1,7 @@
 #include "support/TestDatabase.h"
 
 #include "shell/DataModuleLibrary.h"
-#include "shell/Excecoes.h"
+#include "common/Excecoes.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"

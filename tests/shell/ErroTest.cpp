@@ -1,11 +1,11 @@
 #include "support/DbFixture.h"
 
 #include "shell/AplicacaoBiblioteca.h"
-#include "shell/Excecoes.h"
+#include "common/Excecoes.h"
 #include "shell/TF_Erro.h"
 #include "shell/TF_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/db/DbError.h"
-#include "platform/io/Impressao.h"
+#include "platform/ui/ImpressoraRelatorio.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/ScriptedDialogs.h"
 
@@ -130,9 +130,9 @@ TEST_F(ErroTest, TheReportPrints) {
 
     QTemporaryDir pasta;
     const QString pdf = pasta.filePath("inconsistencias.pdf");
-    kapro::io::defineSaidaPdf(pdf);
+    kapro::ui::defineSaidaPdf(pdf);
     janela->B_ImprimeClick();
-    kapro::io::defineSaidaPdf({});
+    kapro::ui::defineSaidaPdf({});
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray conteudo = f.readAll();

@@ -6,7 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/ui/ScriptedDialogs.h"
-#include "shell/Excecoes.h"
+#include "common/Excecoes.h"
 #include "station/TF_ImpressaoEtiquetasLogin.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "EstacaoFixture.h"
 
-#include "corrections/TF_ImpressaoEtiquetasMensagem.h"
+#include "station/TF_ImpressaoEtiquetasMensagem.h"
 #include "platform/env/FormatSettings.h"
 #include "station/TF_ImpressaoEtiquetas.h"
 

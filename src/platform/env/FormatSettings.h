@@ -6,7 +6,8 @@
 namespace kapro::env {
 
 // The library's process-wide number and date formats. The station window switches the
-// decimal separator to "." while it is open and back to "," when it closes.
+// decimal separator to "." while it is open and back to "," when it closes. Only windows
+// read it; everything below them takes the separators it needs as arguments.
 struct FormatSettings {
     QChar decimalSeparator = ',';
     QChar thousandSeparator = '.';
@@ -14,10 +15,5 @@ struct FormatSettings {
 };
 
 FormatSettings& formatSettings();
-
-// A number typed or stored with the current decimal separator; ok=false when it is not one.
-double textToFloat(const QString& text, bool* ok = nullptr);
-// A number with `decimals` decimals in the current format, with or without thousands separators.
-QString floatToText(double value, int decimals, bool thousands = false);
 
 } // namespace kapro::env

@@ -1,5 +1,5 @@
 // The station window's printing operations; the print flow arrives with the label printing.
 
-#include "station/TF_ImpressaoEtiquetas.h"
+#include "TF_ImpressaoEtiquetas.h"
 
 void TF_ImpressaoEtiquetas::B_ReprocessamentoClick() { registra("B_ReprocessamentoClick"); }

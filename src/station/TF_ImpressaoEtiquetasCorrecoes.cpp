@@ -2,7 +2,7 @@
 // pallets, pre-labels and label reading. Their bodies arrive with those features; the reversal
 // already keeps its first rule, since the key reaches it even with the button disabled.
 
-#include "station/TF_ImpressaoEtiquetas.h"
+#include "TF_ImpressaoEtiquetas.h"
 
 #include <QPushButton>
 

@@ -1,11 +1,11 @@
-#include "Impressao.h"
+#include "ImpressoraRelatorio.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
 
 #include <stdexcept>
 
-namespace kapro::io {
+namespace kapro::ui {
 
 namespace {
 QString pdf;
@@ -31,4 +31,4 @@ std::unique_ptr<QPrinter> impressoraRelatorio() {
     return printer;
 }
 
-} // namespace kapro::io
+} // namespace kapro::ui

@@ -5,12 +5,13 @@
 // SQL blocks switched by comment markers, the station's name and a few text helpers. Each
 // routine that touches the database runs one statement on "Data_Base" and keeps no state.
 
+#include "Texto.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
-class QWidget;
 
 namespace kapro::db {
 class Query;
@@ -31,11 +32,7 @@ void AtualizaDataUtilizacaoLayout(const QString& BaseDados, double IdLayout);
 void ProcessaMarcadoresSQL(kapro::db::Query& Consulta, const QStringList& Marcadores, bool Ativar);
 void SubstituiTextoSQL(kapro::db::Query& Consulta, const QString& Antigo, const QString& Novo);
 
-QString SubstituiTexto(const QString& Texto, const QString& Antigo, const QString& Novo);
 QString NomeEstacao();
-QString ValorAposIgual(const QString& Texto);
-QString HexParaTexto(const QByteArray& Hex);
-void HabilitaControles(QWidget* Container, bool Habilitar);
 
 // The database component every query of the library runs on.
 inline const char* const BancoPrincipal = "Data_Base";

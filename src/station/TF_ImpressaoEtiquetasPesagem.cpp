@@ -2,11 +2,13 @@
 // connection itself (ports, TCP, detection) and the confirmation of a weight arrive with the
 // scale features: those operations are named here and do nothing yet but say they ran.
 
-#include "station/TF_ImpressaoEtiquetas.h"
+#include "TF_ImpressaoEtiquetas.h"
 
-#include "station/TF_ImpressaoEtiquetasLogin.h"
+#include "TF_ImpressaoEtiquetasLogin.h"
 #include "forms/Lampada.h"
+#include "common/Numeros.h"
 #include "platform/env/FormatSettings.h"
+#include "weighing/TextoBalanca.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -42,9 +44,7 @@ void TF_ImpressaoEtiquetas::Timer1Timer() {
 }
 
 bool TF_ImpressaoEtiquetas::TestaReal(const QString& Linha) const {
-    bool ok = false;
-    kapro::env::textToFloat(Linha, &ok);
-    return ok;
+    return ::TestaReal(Linha, kapro::env::formatSettings().decimalSeparator);
 }
 
 void TF_ImpressaoEtiquetas::ProcessaDadosLeitor() {
@@ -69,9 +69,9 @@ void TF_ImpressaoEtiquetas::LimpaBufferLeitor() {
     if (ComPortLeitor->isOpen()) ComPortLeitor->clear();
 }
 
-// The text between the last complete pair of cIni ... cFim of a scale frame; built with the
-// scale decoders.
-QString TF_ImpressaoEtiquetas::RetornaValor(const QString&, const QString&, const QString&) const { return {}; }
+QString TF_ImpressaoEtiquetas::RetornaValor(const QString& cIni, const QString& cFim, const QString& sS) const {
+    return ::RetornaValor(cIni, cFim, sS);
+}
 
 void TF_ImpressaoEtiquetas::CriaListaBalancas() { registra("CriaListaBalancas"); }
 void TF_ImpressaoEtiquetas::ExibeSeletorBalanca() { registra("ExibeSeletorBalanca"); }

@@ -5,7 +5,7 @@
 #include "TF_ImpressaoEtiquetasLogin.h"
 #include "forms/Lampada.h"
 #include "forms/NumEdit.h"
-#include "shell/U_KAPRO.h"
+#include "common/U_KAPRO.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,15 +1,10 @@
 #include "support/DbFixture.h"
 
-#include "shell/Excecoes.h"
-#include "shell/U_KAPRO.h"
+#include "common/Excecoes.h"
+#include "common/U_KAPRO.h"
 #include "platform/db/DbError.h"
 #include "platform/env/Environment.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLineEdit>
-#include <QPushButton>
 
 using kapro::db::Query;
 
@@ -168,28 +163,4 @@ TEST(UKaproText, ValorAposIgualAndHexParaTexto) {
     EXPECT_EQ(HexParaTexto("41004200e700"), "ABç");
     EXPECT_EQ(HexParaTexto("41004"), "A");
     EXPECT_EQ(HexParaTexto(""), "");
-}
-
-TEST(UKaproWidgets, HabilitaControles) {
-    QWidget janela;
-    auto* edit = new QLineEdit(&janela);
-    auto* botao = new QPushButton(&janela);
-    auto* grupo = new QGroupBox(&janela);
-    auto* marca = new QCheckBox(grupo);
-    auto* combo = new QComboBox(grupo);
-    combo->setEditable(true);
-
-    HabilitaControles(&janela, false);
-    EXPECT_TRUE(edit->isEnabled());
-    EXPECT_TRUE(edit->isReadOnly());
-    EXPECT_FALSE(botao->isEnabled());
-    EXPECT_TRUE(grupo->isEnabled());
-    EXPECT_FALSE(marca->isEnabled());
-    EXPECT_FALSE(combo->isEnabled());
-    EXPECT_FALSE(combo->lineEdit()->isReadOnly()); // a control's own parts are left alone
-
-    HabilitaControles(&janela, true);
-    EXPECT_FALSE(edit->isReadOnly());
-    EXPECT_TRUE(botao->isEnabled());
-    EXPECT_TRUE(marca->isEnabled());
 }

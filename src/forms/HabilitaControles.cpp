@@ -1,4 +1,4 @@
-#include "U_KAPRO.h"
+#include "HabilitaControles.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -6,7 +6,7 @@
 
 class QPrinter;
 
-namespace kapro::io {
+namespace kapro::ui {
 
 // A printer for reports on paper (A4): the default destination of the print system (CUPS),
 // or a PDF file when one has been named for reports (previews and tests). Raises when there
@@ -15,4 +15,4 @@ std::unique_ptr<QPrinter> impressoraRelatorio();
 void defineSaidaPdf(const QString& arquivo);
 QString saidaPdf();
 
-} // namespace kapro::io
+} // namespace kapro::ui

@@ -1,4 +1,4 @@
-#include "corrections/TF_ImpressaoEtiquetasMensagem.h"
+#include "station/TF_ImpressaoEtiquetasMensagem.h"
 #include "platform/ui/ScriptedDialogs.h"
 
 #include <QLabel>
