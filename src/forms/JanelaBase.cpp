@@ -1,5 +1,7 @@
 #include "JanelaBase.h"
 
+#include "TratamentoExcecao.h"
+#include "common/Excecoes.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
@@ -72,7 +74,20 @@ void JanelaBase::showEvent(QShowEvent* e) {
 
 void JanelaBase::changeEvent(QEvent* e) {
     QDialog::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+    if (e->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    // Dismissing the error of the last activation activates this window again: that is not the
+    // operator coming back, and running the handler again would show the same error for ever.
+    if (erroNaAtivacao_) {
+        erroNaAtivacao_ = false;
+        return;
+    }
+    try {
+        FormActivate();
+    } catch (const Abort&) {
+    } catch (const std::exception& ex) {
+        erroNaAtivacao_ = true;
+        trataExcecao(ex);
+    }
 }
 
 void JanelaBase::closeEvent(QCloseEvent* e) {

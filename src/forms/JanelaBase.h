@@ -52,6 +52,7 @@ private:
     bool vigiando_ = false;
     bool centralizada_ = false;
     bool fechandoPelaJanela_ = false;
+    bool erroNaAtivacao_ = false;
 };
 
 // Creates a window and runs its create handler, as every window of the station is created.

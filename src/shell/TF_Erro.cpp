@@ -3,6 +3,7 @@
 #include "common/Excecoes.h"
 #include "TF_ProcessarContabilizacaoInconsistencia.h"
 #include "common/U_KAPRO.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Clipboard.h"
@@ -94,7 +95,10 @@ void TF_Erro::Translate(const std::exception& E) {
     const QString texto = textoExcecao(E);
     if (texto.contains("CTB_ONLINE")) return processaContabilizacao();
     sMensagemTecnica = texto;
-    const QString mensagem = MensagemOperador(texto);
+    // A lost connection cannot ask the database for its wording; the station says it itself.
+    auto* erroBanco = dynamic_cast<const kapro::db::DbError*>(&E);
+    const QString mensagem = erroBanco && erroBanco->connectionLost() ? QString(kapro::db::mensagemConexaoPerdida)
+                                                                      : MensagemOperador(texto);
     Memo1->setPlainText(QString(mensagem).replace("\r\n", "\n").replace('\r', '\n'));
     kapro::ui::Shown s;
     s.kind = "erro";

@@ -163,3 +163,44 @@ TEST(BaseForms, ErrorSoundFileOrBeep) {
     }
     qunsetenv("KAPRO_CONFIG");
 }
+
+namespace {
+// A window whose activation reads the database; the database is away while `falha` holds.
+class JanelaAtivacao : public TF_Single_Form5 {
+public:
+    bool falha = true;
+    int ativacoes = 0;
+    void FormActivate() override {
+        ++ativacoes;
+        if (falha) throw Excecao("could not connect to server");
+    }
+};
+void ativa(QWidget* w, QWidget* outra) {
+    QApplication::setActiveWindow(outra);
+    QApplication::processEvents();
+    QApplication::setActiveWindow(w);
+    QApplication::processEvents();
+}
+} // namespace
+
+TEST(BaseForms, AnActivationErrorIsShownOnceNotAgainByItsOwnDismissal) {
+    kapro::ui::ScriptedDialogs dialogos;
+    std::unique_ptr<JanelaAtivacao> janela(Cria<JanelaAtivacao>());
+    QWidget outra;
+    outra.show();
+    janela->show();
+    ativa(janela.get(), &outra);
+    ASSERT_EQ(dialogos.shown.size(), 1u);
+    EXPECT_EQ(dialogos.lastText(), "could not connect to server");
+
+    // Dismissing the error hands the activation back to the window: no second error.
+    ativa(janela.get(), &outra);
+    EXPECT_EQ(dialogos.shown.size(), 1u);
+    EXPECT_EQ(janela->ativacoes, 1);
+
+    // The database is back: the operator's next visit to the window works.
+    janela->falha = false;
+    ativa(janela.get(), &outra);
+    EXPECT_EQ(janela->ativacoes, 2);
+    EXPECT_EQ(dialogos.shown.size(), 1u);
+}

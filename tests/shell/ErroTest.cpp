@@ -74,6 +74,19 @@ TEST_F(ErroTest, WithoutTheTranslationTheRawTextIsShown) {
     EXPECT_EQ(erro->Memo1->toPlainText(), "Falha ao gravar\na etiqueta");
 }
 
+TEST_F(ErroTest, ALostConnectionIsToldInTheStationsWordsWithoutAskingTheDatabase) {
+    kapro::ui::ScriptedDialogs dialogos;
+    const QString bruto = "server closed the connection unexpectedly";
+    kapro::db::DbError perdida(bruto);
+    perdida.markConnectionLost();
+    const qint64 antes = handle->statementCount();
+    erro->Translate(perdida);
+    EXPECT_EQ(handle->statementCount(), antes);
+    ASSERT_EQ(dialogos.shown.size(), 1u);
+    EXPECT_TRUE(erro->Memo1->toPlainText().startsWith("Conexão com o banco de dados perdida."));
+    EXPECT_EQ(erro->sMensagemTecnica, bruto);
+}
+
 TEST_F(ErroTest, EscapingExceptionsReachTheErrorWindowButSilentAbortsDoNot) {
     kapro::ui::ScriptedDialogs dialogos;
     instalaTratadorExcecao([this](const std::exception& e) { erro->Translate(e); });

@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "Query.h"
 #include "Session.h"
+#include "ThreadSession.h"
 
 #include <libpq-fe.h>
 
@@ -18,6 +19,7 @@ Database::Database(const QString& databaseName, Session* session)
 
 Database::~Database() {
     close();
+    std::lock_guard lock(queriesMutex_);
     for (Query* q : queries_) q->forgetDatabase();
     session_->unregisterDatabase(this);
 }
@@ -42,6 +44,7 @@ void Database::open() {
 
 void Database::close() {
     closeQueries();
+    closeThreadConnections(this);
     if (!handle_) return;
     if (ownsHandle_) session_->disconnect(handle_);
     handle_ = nullptr;
@@ -58,6 +61,7 @@ void Database::attach(DbHandle* handle) {
 void Database::detach() {
     if (attached()) {
         closeQueries();
+        closeThreadConnections(this);
         handle_ = nullptr;
     }
 }
@@ -80,13 +84,22 @@ void Database::commit() {
 }
 
 void Database::registerQuery(Query* q) {
+    std::lock_guard lock(queriesMutex_);
     if (std::find(queries_.begin(), queries_.end(), q) == queries_.end()) queries_.push_back(q);
 }
 
-void Database::unregisterQuery(Query* q) { queries_.erase(std::remove(queries_.begin(), queries_.end(), q), queries_.end()); }
+void Database::unregisterQuery(Query* q) {
+    std::lock_guard lock(queriesMutex_);
+    queries_.erase(std::remove(queries_.begin(), queries_.end(), q), queries_.end());
+}
 
 void Database::closeQueries() {
-    for (Query* q : std::vector<Query*>(queries_)) q->close();
+    std::vector<Query*> abertas;
+    {
+        std::lock_guard lock(queriesMutex_);
+        abertas = queries_;
+    }
+    for (Query* q : abertas) q->close();
 }
 
 } // namespace kapro::db

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <mutex>
 #include <vector>
 
 namespace kapro::db {
@@ -72,6 +73,8 @@ private:
     QStringList params_;
     DbHandle* handle_ = nullptr;
     bool ownsHandle_ = false;
+    // Queries of a label thread serialised on this connection register from that thread.
+    std::mutex queriesMutex_;
     std::vector<Query*> queries_;
 };
 

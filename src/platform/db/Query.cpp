@@ -2,7 +2,9 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "SessaoEstacao.h"
 #include "Session.h"
+#include "ThreadSession.h"
 
 #include <QTimeZone>
 
@@ -186,7 +188,7 @@ bool Field::isText() const {
 Query::Query(Database* db) { setDatabase(db); }
 
 Query::Query(const QString& databaseName) {
-    Database* db = Session::defaultSession().findDatabase(databaseName);
+    Database* db = resolveDatabase(databaseName);
     if (!db) throw DbError(QString("Banco de dados '%1' não existe").arg(databaseName));
     setDatabase(db);
 }
@@ -254,6 +256,24 @@ Param& Query::param(int index) {
     return *params_.at(size_t(index));
 }
 
+namespace {
+
+// libpq's texts come with line breaks and tab indents meant for a terminal.
+QString textoLimpo(const char* texto) { return QString::fromUtf8(texto).simplified(); }
+
+// A connection that was lost is re-established in place (the host's handle stays valid) and
+// prepared again as it was; failing that, the statement is refused as a lost connection.
+void restabeleceSePerdida(Database& db, DbHandle& handle) {
+    if (PQstatus(handle.conn()) != CONNECTION_BAD) return;
+    PQreset(handle.conn());
+    if (PQstatus(handle.conn()) != CONNECTION_OK)
+        throw DbError(textoLimpo(PQerrorMessage(handle.conn()))).markConnectionLost();
+    PQsetClientEncoding(handle.conn(), "UTF8");
+    refazPreparacao(db, db);
+}
+
+} // namespace
+
 PGresult* Query::run() {
     if (!db_) throw DbError("Consulta sem banco de dados");
     DbHandle& handle = db_->handle();
@@ -281,14 +301,13 @@ PGresult* Query::run() {
     }
 
     const QByteArray text = parsedText_.serverText.toUtf8();
-    PGresult* r;
-    {
-        std::lock_guard lock(handle.mutex());
-        // Without parameters the simple protocol also takes several statements in one text.
-        r = n == 0 ? PQexec(handle.conn(), text.constData())
-                   : PQexecParams(handle.conn(), text.constData(), n, types.data(), values.data(), nullptr, nullptr, 0);
-        handle.countStatement();
-    }
+    std::lock_guard lock(handle.mutex());
+    restabeleceSePerdida(*db_, handle);
+    // Without parameters the simple protocol also takes several statements in one text.
+    PGresult* r = n == 0 ? PQexec(handle.conn(), text.constData())
+                         : PQexecParams(handle.conn(), text.constData(), n, types.data(), values.data(), nullptr,
+                                        nullptr, 0);
+    handle.countStatement();
     const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
     if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK || status == PGRES_EMPTY_QUERY) return r;
     QString message, state, detail;
@@ -298,7 +317,9 @@ PGresult* Query::run() {
         detail = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL));
         PQclear(r);
     }
-    if (message.isEmpty()) message = QString::fromUtf8(PQerrorMessage(handle.conn())).trimmed();
+    if (message.isEmpty()) message = textoLimpo(PQerrorMessage(handle.conn()));
+    // A statement cut by a lost connection is reported as such and never sent again by itself.
+    if (PQstatus(handle.conn()) == CONNECTION_BAD) throw DbError(message, state, detail).markConnectionLost();
     throw DbError(message, state, detail);
 }
 

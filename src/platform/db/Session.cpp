@@ -36,7 +36,7 @@ Session& Session::named(const QString& name) {
 
 DbHandle* Session::adopt(PGconn* conn) {
     if (PQstatus(conn) != CONNECTION_OK) {
-        DbError error(QString::fromUtf8(PQerrorMessage(conn)).trimmed());
+        DbError error(QString::fromUtf8(PQerrorMessage(conn)).simplified());
         if (PQconnectionNeedsPassword(conn)) error.markPasswordNeeded();
         PQfinish(conn);
         throw error;

@@ -28,13 +28,31 @@ public:
     // Serialises use of the connection by more than one thread.
     std::recursive_mutex& mutex() { return mutex_; }
 
+    // How the session was prepared for the station (role, formats, company), remembered so a
+    // connection re-established after a loss, or a second connection of a label thread, can be
+    // prepared the same way. Only what was done through this layer is known here.
+    struct Preparacao {
+        bool papelEstacao = false;
+        bool temEmpresa = false;
+        double empresa = 0;
+    };
+    Preparacao preparacao() const {
+        std::lock_guard lock(mutex_);
+        return preparacao_;
+    }
+    void lembraPreparacao(const Preparacao& p) {
+        std::lock_guard lock(mutex_);
+        preparacao_ = p;
+    }
+
 private:
     friend class Session;
     DbHandle(PGconn* conn, Session* session) : conn_(conn), session_(session) {}
     PGconn* conn_;
     Session* session_;
     std::atomic<std::int64_t> statements_{0};
-    std::recursive_mutex mutex_;
+    mutable std::recursive_mutex mutex_;
+    Preparacao preparacao_;
 };
 
 // A named group of connections and database components of the process. "Default" always
