@@ -83,7 +83,12 @@ void Autopilot::tick() {
     case Passo::Liberada:
         if (QWidget* estacao = janela("F_ImpressaoEtiquetas")) {
             auto* produto = estacao->findChild<QLineEdit*>("Edit2");
-            if (!produto || !produto->isEnabled()) return;
+            if (!produto || !produto->isEnabled()) {
+                // A key sent while the window was still settling can be lost: press again, as
+                // an operator would (F1 on a started station does nothing).
+                if (espera_ % 10 == 0) tecla(estacao, Qt::Key_F1);
+                return;
+            }
             std::printf("Piloto: F1 liberou a estação\n");
             salva(estacao, "estacao_liberada");
             tecla(estacao, Qt::Key_Escape);

@@ -106,4 +106,32 @@ int linhasSessaoRestantes(kapro::db::DbHandle* handle) {
     return int(q.fieldByName("n").asInteger());
 }
 
+FalhaInicio descreveFalha(const std::exception& e, bool preparando, const QString& usuario) {
+    const auto* erro = dynamic_cast<const kapro::db::DbError*>(&e);
+    const QString detalhe = erro ? erro->message() : QString::fromUtf8(e.what()).simplified();
+    const QString quem = usuario.isEmpty() ? QString("informado") : usuario;
+    auto tem = [&](const char* t) { return detalhe.contains(QLatin1String(t), Qt::CaseInsensitive); };
+    QString mensagem;
+    if (preparando && erro && (erro->sqlState() == "42501" || tem("permission denied to set role")))
+        mensagem = "O usuário " + quem + " não está habilitado para a estação de etiquetas.";
+    else if (preparando)
+        mensagem = "Não foi possível preparar a sessão do usuário " + quem + " no banco de dados.";
+    else if (tem("password authentication failed") || tem("no password supplied") || tem("password is required"))
+        mensagem = "Senha incorreta para o usuário " + quem + ".";
+    else if (tem("database") && tem("does not exist"))
+        mensagem = "O banco de dados informado não existe no servidor.";
+    else if (tem("role") && tem("does not exist"))
+        mensagem = "O usuário " + quem + " não existe no banco de dados.";
+    else if (tem("could not connect") || tem("connection refused") || tem("could not translate host name") ||
+             tem("timeout expired") || tem("no route to host") || tem("server closed the connection") ||
+             tem("connection to server"))
+        mensagem = "Não foi possível falar com o servidor do banco de dados. Verifique a rede e se o servidor está "
+                   "no ar.";
+    else if (tem("invalid connection option") || tem("missing \"=\""))
+        mensagem = "Os parâmetros de conexão com o banco de dados estão errados.";
+    else
+        mensagem = "Não foi possível conectar ao banco de dados.";
+    return {mensagem, detalhe};
+}
+
 } // namespace host

@@ -18,4 +18,14 @@ QStringList escreveLinhasSessao(kapro::db::DbHandle* handle, int idioma, int emp
 // How many "*BDE*" rows the session still holds.
 int linhasSessaoRestantes(kapro::db::DbHandle* handle);
 
+// A failure before the station opens, worded for the operator by its cause; `detalhe` is the
+// server's or libpq's own text.
+struct FalhaInicio {
+    QString mensagem;
+    QString detalhe;
+};
+// `preparando` says whether the failure came while preparing an open connection (the user's
+// role) rather than while connecting.
+FalhaInicio descreveFalha(const std::exception& e, bool preparando, const QString& usuario);
+
 } // namespace host

@@ -9,6 +9,7 @@
 #include "platform/env/Environment.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <libpq-fe.h>
 #include <exception>
 #include <memory>
 
@@ -89,6 +91,29 @@ void esperaJanelas() {
     laco.exec();
 }
 
+// Who is connecting, as the connection text or the environment names the user.
+QString usuarioDaConexao(const QString& conninfo) {
+    if (PQconninfoOption* opcoes = PQconninfoParse(conninfo.toUtf8().constData(), nullptr)) {
+        QString usuario;
+        for (PQconninfoOption* o = opcoes; o->keyword; ++o)
+            if (qstrcmp(o->keyword, "user") == 0 && o->val) usuario = QString::fromUtf8(o->val);
+        PQconninfoFree(opcoes);
+        if (!usuario.isEmpty()) return usuario;
+    }
+    return kapro::env::variable("PGUSER");
+}
+
+// A failure before the login window: on the terminal, and in a message box when there is a
+// display to show it on.
+void mostraFalhaInicio(const host::FalhaInicio& falha, int argc, char** argv) {
+    std::fprintf(stderr, "kapro-host: %s\n  %s\n", qPrintable(falha.mensagem), qPrintable(falha.detalhe));
+    if (kapro::env::variable("QT_QPA_PLATFORM") == "offscreen") return;
+    QApplication app(argc, argv);
+    QMessageBox caixa(QMessageBox::Critical, "Estação de etiquetas", falha.mensagem, QMessageBox::Ok);
+    caixa.setDetailedText(falha.detalhe);
+    caixa.exec();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -104,11 +129,15 @@ int main(int argc, char** argv) {
     }
 
     kapro::db::DbHandle* handle = nullptr;
+    bool preparando = false;
     try {
         handle = host::conecta(o.conninfo);
+        preparando = true;
         host::preparaSessao(handle, o.empresa);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "kapro-host: não foi possível conectar: %s\n", e.what());
+        const QString usuario = handle ? QString::fromUtf8(PQuser(handle->conn())) : usuarioDaConexao(o.conninfo);
+        if (handle) kapro::db::Session::defaultSession().disconnect(handle);
+        mostraFalhaInicio(host::descreveFalha(e, preparando, usuario), argc, argv);
         return 1;
     }
 

@@ -86,7 +86,12 @@ void LimpaClausulaIn(int Chave) {
 void InsereClausulaIn(int Chave, const QVariant& Valor) {
     QString coluna, dados;
     switch (Valor.isNull() ? QMetaType::UnknownType : Valor.typeId()) {
-    case QMetaType::Short: case QMetaType::Int: case QMetaType::Float: case QMetaType::Double: case QMetaType::UChar:
+    case QMetaType::Short: case QMetaType::Int: case QMetaType::UChar:
+        // A byte is a number here: its digits, never the character of that code.
+        coluna = "NUMERO ) ";
+        dados = QString::number(Valor.toLongLong());
+        break;
+    case QMetaType::Float: case QMetaType::Double:
         coluna = "NUMERO ) ";
         dados = Valor.toString();
         break;

@@ -40,9 +40,24 @@ bool JanelaBase::teclaPrevia(QKeyEvent* e) {
 }
 
 bool JanelaBase::eventFilter(QObject* o, QEvent* e) {
+    // A key begun while a drop-down list was open stays that list's key (the list closes itself
+    // while the key is still going round) until the key is released or another one begins.
+    if (e->type() == QEvent::ShortcutOverride) {
+        const auto instante = static_cast<QKeyEvent*>(e)->timestamp();
+        if (QApplication::activePopupWidget()) {
+            teclaDeLista_ = true;
+            instanteTeclaDeLista_ = instante;
+        } else if (instante != instanteTeclaDeLista_) {
+            teclaDeLista_ = false;
+        }
+    }
+    if (e->type() == QEvent::KeyRelease) teclaDeLista_ = false;
     if (e->type() != QEvent::KeyPress || !o->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(o);
     if (w->window() != this) return false;
+    // An open drop-down list owns the keys (Esc closes the list, never the window), also those
+    // it hands on to its combo box.
+    if (QApplication::activePopupWidget()) return false;
     // Only the first delivery, to the focused control: a key nobody takes climbs to the parents
     // as the same event, and must not run the window's short cut again at each level.
     QWidget* foco = focusWidget();

@@ -40,6 +40,9 @@ protected:
     virtual bool teclaPrevia(QKeyEvent* e);
 
     bool eventFilter(QObject* o, QEvent* e) override;
+    // Whether the key being handled began while a drop-down list was open (Qt lets the
+    // window's short cuts fire for it after the list has closed itself).
+    bool teclaDeListaAberta() const { return teclaDeLista_; }
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -53,6 +56,8 @@ private:
     bool centralizada_ = false;
     bool fechandoPelaJanela_ = false;
     bool erroNaAtivacao_ = false;
+    bool teclaDeLista_ = false;
+    quint64 instanteTeclaDeLista_ = 0;
 };
 
 // Creates a window and runs its create handler, as every window of the station is created.

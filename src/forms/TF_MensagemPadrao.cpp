@@ -50,11 +50,16 @@ void TF_MensagemPadrao::FormShow() {
     QCoreApplication::processEvents();
 }
 
+void TF_MensagemPadrao::defineTexto(const QString& texto) {
+    texto_ = texto;
+    lblMsg->setText(QString(texto).replace("\r\n", "\n").replace('\r', '\n'));
+}
+
 int TF_MensagemPadrao::Mostra() {
     kapro::ui::Shown s;
     s.kind = "padrao";
     s.title = windowTitle();
-    s.text = lblMsg->text();
+    s.text = texto_.isNull() ? lblMsg->text() : texto_;
     s.fontSize = lblMsg->font().pointSize();
     s.sound = DisparaSomErro;
     for (QPushButton* b : {btnOk, btnSim, btnNao})
@@ -67,7 +72,7 @@ void MostraMensagemPadrao(const QString& Texto, int TamanhoFonte, bool DisparaSo
     QFont fonte = janela->lblMsg->font();
     fonte.setPointSize(TamanhoFonte);
     janela->lblMsg->setFont(fonte);
-    janela->lblMsg->setText(Texto.trimmed());
+    janela->defineTexto(Texto.trimmed());
     janela->DisparaSomErro = DisparaSomErro;
     janela->btnSim->hide();
     janela->btnNao->hide();

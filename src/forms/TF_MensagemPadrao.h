@@ -18,10 +18,18 @@ public:
     QPushButton* btnNao;
     bool DisparaSomErro = false;
 
+    // The message as the station wrote it ("\r" for line breaks, as the message boxes take
+    // it); the label shows its line breaks.
+    void defineTexto(const QString& texto);
+    QString texto() const { return texto_; }
+
     // Plays the error sound when asked, then lets pending window messages through.
     void FormShow() override;
     // Shows the window modally; returns the modal result.
     int Mostra();
+
+private:
+    QString texto_;
 };
 
 // Shows `Texto` (trimmed) in a new standard message with font size `TamanhoFonte` and only

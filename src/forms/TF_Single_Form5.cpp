@@ -34,4 +34,9 @@ void TF_Single_Form5::FormKeyPress(QChar& Key) {
 
 void TF_Single_Form5::B_SairClick() { close(); }
 
-void TF_Single_Form5::Sair1Click() { B_Sair->click(); }
+void TF_Single_Form5::Sair1Click() {
+    // The window's short cuts also fire from its open drop-down lists: Esc there closes the
+    // list, never the window.
+    if (teclaDeListaAberta()) return;
+    B_Sair->click();
+}

@@ -78,7 +78,7 @@ TF_ImpressaoEtiquetas::TF_ImpressaoEtiquetas(TF_ImpressaoEtiquetasLogin* login)
         "  JOIN KAPRO_PCP.PARAMETRO_BALANCA_ITEM PBI ON PBI.ID_PARAMETRO_BALANCA = P.ID_PARAMETRO_BALANCA",
         "  LEFT JOIN KAPRO_PCP.BALANCA B ON B.ID_BALANCA = PBI.ID_BALANCA",
         " WHERE P.ESTACAO = :NOME_ESTACAO", "   AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA",
-        " ORDER BY COALESCE(PBI.PADRAO, 1) DESC, PBI.ID_PARAMETRO_BALANCA_ITEM"});
+        " ORDER BY " + OrdemItensBalanca()});
     Q_ParametroNumeroEtiqueta.setSql(QStringList{
         "SELECT /*PRG# 4902*/ P.*, E.SIF", "  FROM KAPRO_PCP.PARAMETRO_NUMERO_ETIQUETA P",
         "  JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA",
@@ -199,6 +199,10 @@ void TF_ImpressaoEtiquetas::FormShow() {
     PintaFundo(DravikSpinEdit1, corCinza);
     Checkbox_Data->setEnabled(false);
     cbDataFixa->setEnabled(false);
+    // A locked station offers no lot change and no tare: the lot comes with F1, the tare with a
+    // product that uses industrial recipients.
+    B_Lote->setEnabled(false);
+    B_Tara->setEnabled(false);
 
     // 5. - 8. Configuration, the login's line, the company parameters.
     const QVariant rendimento = BuscaConfiguracao("utiliza_rendimento");

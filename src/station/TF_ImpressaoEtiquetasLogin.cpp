@@ -201,6 +201,19 @@ void TF_ImpressaoEtiquetasLogin::aoEscolherLinha(int indice) {
     if (!Q_Linha.active()) return;
     Q_Linha.setRecNo(indice < 0 ? Q_Linha.recordCount() : indice);
     Q_LinhaAfterScroll();
+    if (perifericoCarregado_ && empresaLinha() != empresaPeriferico_) carregaPeriferico();
+}
+
+void TF_ImpressaoEtiquetasLogin::carregaPeriferico() {
+    // The station's settings belong to the line's company: loaded again when the line's company
+    // changes (a preselected line that is inactive leaves none at first), so the port typed here
+    // is stored for the right station row. A port the operator typed stays as typed.
+    const QString portaAnterior = parametroPeriferico.portaImpressora1;
+    parametroPeriferico = CarregaParametrizacaoPadrao(empresaLinha(), NomeEstacao());
+    empresaPeriferico_ = empresaLinha();
+    perifericoCarregado_ = true;
+    if (ComboBox1->currentText().isEmpty() || ComboBox1->currentText() == portaAnterior)
+        ComboBox1->setCurrentText(parametroPeriferico.portaImpressora1);
 }
 
 void TF_ImpressaoEtiquetasLogin::Q_LinhaAfterScroll() { ConfiguraProcessos(); }
@@ -248,8 +261,9 @@ void TF_ImpressaoEtiquetasLogin::FormShow() {
     v_origem = linha("TIPO_PROCESSO").toString();
 
     ComboBox1->setCurrentText("TSPRN");
-    parametroPeriferico = CarregaParametrizacaoPadrao(empresaLinha(), NomeEstacao());
-    ComboBox1->setCurrentText(parametroPeriferico.portaImpressora1);
+    parametroPeriferico = {};
+    ComboBox1->setCurrentText(QString());
+    carregaPeriferico();
 
     const QVariant arquivo = BuscaConfiguracao("arquivo_balanca");
     arquivo_balanca = arquivo.isNull() ? QString() : arquivo.toString();
@@ -390,12 +404,22 @@ void TF_ImpressaoEtiquetasLogin::ValidaOrdemProducaoAtiva() {
 // ------------------------------------------------------------------ processes and the station's panels
 
 void TF_ImpressaoEtiquetasLogin::reabreProcessos() {
+    const QVariant idLinha = linha("ID_LINHA_PRODUCAO");
+    // Laying the same line out again (the station's show does) keeps the process the operator
+    // chose; only a change of line starts again from the first process.
+    const QVariant manter = idLinha == linhaDosProcessos_ ? processo("ID_PROCESSO") : QVariant();
     const QSignalBlocker bloqueio(cmbProcessos);
-    reabre(Q_Processo, "ID_LINHA_PRODUCAO", linha("ID_LINHA_PRODUCAO").toLongLong());
+    reabre(Q_Processo, "ID_LINHA_PRODUCAO", idLinha.toLongLong());
     DS_Processo->refresh();
     cmbProcessos->setModelColumn(std::max(0, DS_Processo->columnOfField("DESCRICAO_PROCESSO")));
-    cmbProcessos->setCurrentIndex(Q_Processo.isEmpty() ? -1 : 0);
-    Q_Processo.first();
+    int indice = Q_Processo.isEmpty() ? -1 : 0;
+    for (int i = 0; !manter.isNull() && i < Q_Processo.recordCount(); ++i) {
+        Q_Processo.setRecNo(i);
+        if (Q_Processo.fieldByName("ID_PROCESSO").asFloat() == manter.toDouble()) indice = i;
+    }
+    cmbProcessos->setCurrentIndex(indice);
+    Q_Processo.setRecNo(indice < 0 ? Q_Processo.recordCount() : indice);
+    linhaDosProcessos_ = idLinha;
 }
 
 void TF_ImpressaoEtiquetasLogin::ConfiguraProcessos() {

@@ -84,6 +84,11 @@ private:
     void selecionaLinha(const QVariant& idLinha);
     void aoEscolherLinha(int indice);
     void reabreProcessos();
+    void carregaPeriferico();
+    bool perifericoCarregado_ = false;
+    int empresaPeriferico_ = 0;
+    // The line whose processes the process list holds.
+    QVariant linhaDosProcessos_;
 };
 
 extern TF_ImpressaoEtiquetasLogin* F_ImpressaoEtiquetasLogin;

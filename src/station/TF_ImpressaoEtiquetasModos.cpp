@@ -74,6 +74,7 @@ void TF_ImpressaoEtiquetas::B_ProducaoClick() {
         DravikSpinEdit1->setEnabled(pecas);
         PintaFundo(DravikSpinEdit1, pecas ? corBranca : corCinza);
         BitBtn3->setEnabled(true);
+        B_Lote->setEnabled(true);
         B_SegundaVia->setEnabled(true);
         B_UltimaEtiqueta->setEnabled(true);
         AplicaPermissaoEstorno();

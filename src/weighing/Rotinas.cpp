@@ -143,7 +143,7 @@ QStringList ComandoParametrizacao(int ItemBalanca) {
     }
     // Several scales left as default: the one marked explicitly wins, then the oldest, so
     // the station always gets the same scale.
-    sql << " ORDER BY PBI.PADRAO NULLS LAST, PBI.ID_PARAMETRO_BALANCA_ITEM";
+    sql << " ORDER BY " + OrdemItensBalanca();
     return sql;
 }
 
@@ -154,6 +154,10 @@ QString PortaMaiuscula(const QString& porta) {
 }
 
 } // namespace
+
+QString OrdemItensBalanca() {
+    return "CASE WHEN PBI.PADRAO = 1 THEN 0 WHEN PBI.PADRAO IS NULL THEN 1 ELSE 2 END, PBI.ID_PARAMETRO_BALANCA_ITEM";
+}
 
 TParidadePeriferico TraduzParidade(const QString& Texto) {
     // Composed form first, so an "Í" typed as I + accent reads like the single letter.

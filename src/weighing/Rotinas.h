@@ -131,3 +131,8 @@ TControleFluxo TraduzControleFluxo(const QString& Texto, TControleFluxo Atual);
 TParametrizacaoPeriferico CarregaParametrizacaoPeriferico(int CodigoEmpresa, const QString& Estacao,
                                                           int ItemBalanca);
 TParametrizacaoPeriferico CarregaParametrizacaoPadrao(int CodigoEmpresa, const QString& Estacao);
+
+// The one order of a station's scale items (alias PBI), wherever they are listed or the default
+// is picked: the item marked default (PADRAO 1) first, then those left empty (which count as
+// default too), then the others, each group oldest first.
+QString OrdemItensBalanca();

@@ -68,6 +68,12 @@ TEST_F(UKaproTest, ClausulaInByValueType) {
     InsereClausulaIn(7, QString("D"));
     InsereClausulaIn(7, QDateTime(QDate(2026, 12, 15), QTime(8, 0)));
     InsereClausulaIn(8, QString("outra chave"));
+    // Bytes are numbers: 200 and 49 ('1') store their digits.
+    InsereClausulaIn(9, QVariant::fromValue(uchar(200)));
+    InsereClausulaIn(9, QVariant::fromValue(uchar(49)));
+    EXPECT_EQ(scalar("SELECT string_agg(CAST(numero AS text), ',' ORDER BY numero) FROM kapro.clausula_in "
+                     "WHERE chave = 9"),
+              "49,200");
     EXPECT_EQ(scalar("SELECT string_agg(coalesce(CAST(numero AS text), '') || '|' || coalesce(caracter, '') || '|' || "
                      "coalesce(to_char(data, 'YYYY-MM-DD HH24:MI'), ''), ';' ORDER BY numero, caracter) "
                      "FROM kapro.clausula_in WHERE chave = 7"),

@@ -138,6 +138,14 @@ TEST(BaseForms, StandardMessage) {
     EXPECT_EQ(s.fontSize, 27);
     EXPECT_EQ(s.buttons, QStringList{"Ok"});
     EXPECT_TRUE(s.sound);
+
+    // Line breaks are shown as line breaks.
+    QString mostrado;
+    dialogos.answer(kapro::ui::ScriptedDialogs::showing(
+        [&](QDialog* d) { mostrado = static_cast<TF_MensagemPadrao*>(d)->lblMsg->text(); }));
+    MostraMensagemPadrao("Não é possível iniciar a pesagem! \rNão existe Ordem de Produção ativa", 27, true);
+    EXPECT_EQ(mostrado, "Não é possível iniciar a pesagem! \nNão existe Ordem de Produção ativa");
+    EXPECT_EQ(dialogos.lastText(), "Não é possível iniciar a pesagem! \rNão existe Ordem de Produção ativa");
 }
 
 TEST(BaseForms, ErrorSoundFileOrBeep) {

@@ -30,4 +30,15 @@ done
 [ "$(psql -qtA -d "$db" -c "SELECT count(*) FROM kapro.kapro_session_dados")" = 0 ] || fail "linhas de sessão ficaram"
 [ "$(psql -qtA -d "$db" -c "SELECT porta_impressora_1 FROM kapro_pcp.parametro_balanca WHERE estacao = 'BALANCA-DEMO'")" = TSPRN ] \
   || fail "porta da impressora"
+# Failures before the login window are told by their cause, in Portuguese, with libpq's text.
+falha() { # expected message, connection text, password
+  local out status=0
+  out=$(QT_QPA_PLATFORM=offscreen ClientName=BALANCA-DEMO PGPASSWORD=$3 timeout 60 "$bin/kapro-host" "$2" </dev/null 2>&1) || status=$?
+  [ "$status" -eq 1 ] || fail "kapro-host ($1) saiu com $status: $out"
+  grep -qF "$1" <<<"$out" || fail "esperava \"$1\", veio: $out"
+}
+falha "Senha incorreta para o usuário OPERADOR." "host=127.0.0.1 port=$PGPORT dbname=$db user=OPERADOR" errada
+falha "O banco de dados informado não existe no servidor." "host=127.0.0.1 port=$PGPORT dbname=nao_existe user=OPERADOR" kapro
+falha "O usuário SEMACESSO não está habilitado para a estação de etiquetas." "host=127.0.0.1 port=$PGPORT dbname=$db user=SEMACESSO" kapro
+falha "Não foi possível falar com o servidor do banco de dados." "host=127.0.0.1 port=1 dbname=$db user=OPERADOR" kapro
 echo ok

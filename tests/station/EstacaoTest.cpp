@@ -23,10 +23,12 @@ void tecla(TF_ImpressaoEtiquetas* e, Qt::Key k, Qt::KeyboardModifiers mod = Qt::
 // the station is then left with Esc, as the operator does.
 class EstacaoTest : public EstacaoFixture {
 protected:
-    template <typename F> void abreEstacao(const QString& usuario, F usa, const QString& linha = {}) {
+    template <typename F>
+    void abreEstacao(const QString& usuario, F usa, const QString& linha = {}, const QString& processo = {}) {
         como(usuario);
         abreLogin();
         if (!linha.isEmpty()) login->DBLookupComboBox2->setCurrentText(linha);
+        if (!processo.isEmpty()) login->cmbProcessos->setCurrentText(processo);
         dialogos.answer(kapro::ui::ScriptedDialogs::showing([usa](QDialog* d) {
             auto* estacao = static_cast<TF_ImpressaoEtiquetas*>(d);
             usa(estacao);
@@ -54,6 +56,8 @@ TEST_F(EstacaoTest, OpensLockedAndF1StartsProduction) {
         EXPECT_FALSE(e->SpeedButton1->isEnabled());
         EXPECT_FALSE(e->DravikSpinEdit1->isEnabled());
         EXPECT_TRUE(e->B_Producao->isEnabled());
+        EXPECT_FALSE(e->B_Lote->isEnabled()) << "a locked station offers no lot change";
+        EXPECT_FALSE(e->B_Tara->isEnabled()) << "nor a tare";
         EXPECT_TRUE(e->pnlProcesso->isHidden()) << "a line without production stages";
         EXPECT_FALSE(e->B_SaldoProducao->isHidden());
         EXPECT_EQ(e->width(), 1035 - e->pnlProdutosProcessos->width());
@@ -66,6 +70,7 @@ TEST_F(EstacaoTest, OpensLockedAndF1StartsProduction) {
         EXPECT_TRUE(e->Edit2->isEnabled());
         EXPECT_EQ(QApplication::focusWidget(), e->Edit2);
         EXPECT_TRUE(e->SpeedButton1->isEnabled());
+        EXPECT_TRUE(e->B_Lote->isEnabled());
         EXPECT_FALSE(e->B_Producao->isEnabled());
         EXPECT_FALSE(e->BitBtn3->isEnabled()) << "confirmed only once a weight is ready";
         EXPECT_TRUE(e->edtEtiqueta->isEnabled());
@@ -119,6 +124,7 @@ TEST_F(EstacaoTest, ShortCutsReachTheirActions) {
         // OPERADOR may reverse only the last label: F11 reaches the reversal anyway, which
         // finds its button disabled and only re-applies the print date.
         ASSERT_FALSE(e->B_Estorno->isEnabled());
+        e->B_Tara->setEnabled(true); // as a product with industrial recipients leaves it
         struct Caso {
             Qt::Key tecla;
             Qt::KeyboardModifiers mod;
@@ -201,7 +207,8 @@ TEST_F(EstacaoTest, LinesWithStagesShowTheProcessPanelsAndResize) {
             EXPECT_EQ(e->width(), 1023);
             EXPECT_EQ(e->lblProcesso->text(), "Embutidos");
             EXPECT_EQ(e->cmbItens->currentIndex(), 1) << "BALANCA-DEMO is an output terminal of the line's process";
-            EXPECT_EQ(e->cmbProcessoDetalhe->currentText(), "Embutimento");
+            EXPECT_EQ(e->cmbProcessoDetalhe->currentText(), "Embalagem") << "the process chosen at login stays";
+            EXPECT_EQ(login->processo("DESCRICAO_PROCESSO").toString(), "Embalagem");
 
             // A switch of line in the login lays the station out again.
             login->DBLookupComboBox2->setCurrentText("Desossa Bovina");
@@ -209,5 +216,25 @@ TEST_F(EstacaoTest, LinesWithStagesShowTheProcessPanelsAndResize) {
             EXPECT_FALSE(e->B_SaldoProducao->isHidden());
             EXPECT_EQ(e->width(), 1035 - e->pnlProdutosProcessos->width());
         },
+        "Embutidos", "Embalagem");
+}
+
+TEST_F(EstacaoTest, EscOnAnOpenListClosesTheListOnly) {
+    bool fechouSoALista = false;
+    abreEstacao(
+        "SUPERVISOR",
+        [&](TF_ImpressaoEtiquetas* e) {
+            for (QComboBox* lista : {e->cmbBalanca, e->cmbItens}) {
+                lista->setFocus();
+                lista->showPopup();
+                QWidget* popup = QApplication::activePopupWidget();
+                ASSERT_NE(popup, nullptr) << lista->objectName().toStdString();
+                QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Escape);
+                EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+                EXPECT_TRUE(e->isVisible()) << lista->objectName().toStdString();
+            }
+            fechouSoALista = e->isVisible();
+        },
         "Embutidos");
+    EXPECT_TRUE(fechouSoALista);
 }

@@ -94,9 +94,15 @@ TEST_F(LoginTest, AnInactivePreselectedLineLeavesNoLineSelected) {
     ASSERT_EQ(dialogos.shown.size(), 1u);
     EXPECT_EQ(dialogos.shown[0].text, "O Usuário sem permissão para esta operação ! ");
 
-    // Once the operator picks a line it is the current one.
+    // Once the operator picks a line it is the current one, with its company's station settings:
+    // the port typed is stored for this station.
     login->DBLookupComboBox2->setCurrentText("Tendal Carne com Osso");
     EXPECT_EQ(login->linha("TIPO_PROCESSO").toString(), "T");
+    EXPECT_NE(login->parametroPeriferico.id_parametro_balanca, 0);
+    login->ComboBox1->setCurrentText("LPT3");
+    confirma("errada");
+    EXPECT_EQ(scalar("SELECT porta_impressora_1 FROM kapro_pcp.parametro_balanca WHERE estacao = 'BALANCA-DEMO'"),
+              "LPT3");
 }
 
 TEST_F(LoginTest, ThePortIsStoredEvenWhenThePasswordIsWrong) {

@@ -58,7 +58,7 @@ INSERT INTO kapro_pcp.parametro_balanca (
     equip_clas_inicio_lombo, equip_clas_tamanho_lombo, equip_clas_inicio_pcm, equip_clas_tamanho_pcm,
     terminal_dif, trocar_prod_balanca_zerada, utiliza_estabilizacao_balancao)
 VALUES (
-    901, 'TESTE-SEM-ITEM', 1, 'lider', 'lpt1', 'host-zebra:9100',
+    901, 'TESTE-SEM-ITEM', 1, 'lider', 'lpt1', 'impressora-rede:9100',
     1, 7, 1.5, 4800, 'EST', 'IN',
     2, 'hardware', 3, 2, 250,
     '#0.000', 3, 'ímpar', 'com2', 1, 2,
@@ -197,7 +197,7 @@ TEST_F(RotinasTest, StationWithoutItemsGivesItsOwnSettings) {
     EXPECT_EQ(r.trocarProdBalancaZerada, 1);
     EXPECT_EQ(r.protocoloCapturaPeso, 0);
     EXPECT_EQ(r.portaImpressora1, "lpt1"); // printer ports go to the printer roads as stored
-    EXPECT_EQ(r.portaImpressora2, "host-zebra:9100");
+    EXPECT_EQ(r.portaImpressora2, "impressora-rede:9100");
     EXPECT_EQ(r.balancaComunicacao, "");
     EXPECT_EQ(r.balancaIP, "");
     EXPECT_EQ(r.balancaIpPorta, 0);
@@ -412,6 +412,12 @@ TEST_F(RotinasTest, DefaultItemChosenByPadrao) {
                  .arg(c.padroes));
         const TParametrizacaoPeriferico r = CarregaParametrizacaoPadrao(1, "TESTE-PADRAO");
         EXPECT_EQ(r.Parametrizado, c.esperado != 0) << c.padroes;
+        // The station's scale list puts the same item first.
+        if (c.esperado != 0)
+            EXPECT_EQ(scalar("SELECT pbi.id_parametro_balanca_item FROM kapro_pcp.parametro_balanca_item pbi "
+                             "WHERE pbi.id_parametro_balanca = 905 ORDER BY " + OrdemItensBalanca() + " LIMIT 1"),
+                      QString::number(c.esperado))
+                << c.padroes;
         EXPECT_EQ(r.id_parametro_balanca_item, c.esperado) << c.padroes;
         if (c.esperado != 0) {
             EXPECT_EQ(r.PortaComunicacao, QString("COM%1").arg(c.esperado)) << c.padroes;
