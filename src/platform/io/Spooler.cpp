@@ -17,7 +17,9 @@ namespace {
 using Etapa = ErroSaida::Etapa;
 
 constexpr int kConexaoMs = 5000;
-constexpr int kIntervaloMs = 100;
+// The job's state is asked at once, then at growing intervals up to this one: a label the
+// spooler passes on at once is known printed in a few milliseconds, a slow one costs little.
+constexpr int kIntervaloMaximoMs = 100;
 const char* const kNomeDocumento = "Spooler Document Name";
 
 struct FechaHttp {
@@ -161,6 +163,7 @@ TrabalhoSpooler enviaSpooler(const QString& destino, const QByteArray& dados, in
 
     QElapsedTimer relogio;
     relogio.start();
+    int intervalo = 5;
     while (true) {
         const EstadoTrabalho e = estadoEm(http.get(), t.id);
         if (e == EstadoTrabalho::Concluido) return t;
@@ -176,7 +179,8 @@ TrabalhoSpooler enviaSpooler(const QString& destino, const QByteArray& dados, in
                                 .arg(limiteMs / 1000.0, 0, 'f', 1)
                                 .arg(cancelado ? QStringLiteral("foi cancelada") : QStringLiteral("não pôde ser cancelada")));
         }
-        QThread::msleep(kIntervaloMs);
+        QThread::msleep(static_cast<unsigned long>(intervalo));
+        intervalo = std::min(intervalo * 2, kIntervaloMaximoMs);
     }
 }
 

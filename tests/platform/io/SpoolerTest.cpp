@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using kapro::io::ErroImpressora;
 using kapro::io::ErroSaida;
 using kapro::io::EstadoTrabalho;
@@ -143,4 +145,22 @@ TEST_F(SpoolerTest, AJobNotCompletedInTimeIsCancelledAndFails) {
     ASSERT_EQ(s.trabalhosSpooler().size(), 1);
     EXPECT_EQ(kapro::io::estadoTrabalho(s.trabalhosSpooler()[0]), EstadoTrabalho::Cancelado);
     EXPECT_TRUE(s.CancelaTrabalhosSpooler());
+}
+
+TEST_F(SpoolerTest, ASpoolerThatDoesNotAnswerFailsTheLabel) {
+    // The spooler's client settings are per thread: a new thread reads the changed variable.
+    const QByteArray antes = qgetenv("CUPS_SERVER");
+    const QString semSpooler = dir.filePath("sem-spooler.sock");
+    qputenv("CUPS_SERVER", semSpooler.toLocal8Bit());
+    QString mensagem;
+    std::thread([&] {
+        try {
+            saida().EnviaTextoImpressora("^XA^XZ", "TSPRN");
+        } catch (const ErroImpressora& e) {
+            mensagem = e.mensagem();
+        }
+    }).join();
+    qputenv("CUPS_SERVER", antes);
+    EXPECT_EQ(mensagem, "Problemas ao abrir conexão com a porta TSPRN da impressora !\rO spooler de impressão (" + semSpooler +
+                            ") não responde!");
 }
