@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 #include <utility>
 
 namespace {
@@ -12,7 +14,12 @@ constexpr char STX = '\x02';
 constexpr char ETX = '\x03';
 }
 
-Impressora::Impressora(QString pasta) : pasta_(std::move(pasta)) { QDir().mkpath(pasta_); }
+Impressora::Impressora(QString pasta) : pasta_(std::move(pasta)) {
+    QDir().mkpath(pasta_);
+    // A stand-in started again on the same folder numbers on, never over an earlier label.
+    for (const QString& nome : QDir(pasta_).entryList({"etiqueta-*"}, QDir::Files))
+        numero_ = std::max(numero_, nome.mid(9, 6).toLong());
+}
 
 QByteArray Impressora::respostaStatus(bool formatoParcial) const {
     const bool semPapel = situacao == Situacao::SemPapel || (papel == 0 && retidas_ > 0);
