@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Private services for the station's tests and demo, per clone:
-#   tools/services.sh start   start PostgreSQL 15 (and later the printer and scale stand-ins),
-#                             load roles, the template database kapro_modelo and the demo kapro_demo
+#   tools/services.sh start   start PostgreSQL 15, load roles, the template database kapro_modelo and
+#                             the demo kapro_demo; start the printer stand-ins (kapro-printer-sink)
+#                             and a private print spooler (cupsd) with raw queues to them
 #   tools/services.sh stop    stop them
 #   tools/services.sh env     print the environment lines tests and the demo use
 # Idempotent. Runs as root; PostgreSQL runs as the postgres user.
@@ -39,9 +40,124 @@ stop_pg() {
   if pg_running; then as_pg "$pgbin/pg_ctl" -D "$KAPRO_VAR/pg/data" -m fast -w stop >/dev/null; fi
 }
 
+# The private print spooler: its own configuration, spool, state, socket ($CUPS_SERVER) and
+# port under $KAPRO_VAR/cups; cupsd runs as root and its backends as lp. Raw queues send to the
+# printer stand-ins over socket://, since a file: device completes jobs but writes nothing:
+#   KAPRO_PADRAO        the default destination ("TSPRN", "PRN") -> sink on $KAPRO_SINK_PORT
+#   ETIQUETAS_GENERIC   the destination "GENERIC" finds          -> sink on $KAPRO_SINK_GENERIC_PORT
+#   KAPRO_PARADA        a stopped queue
+#   KAPRO_SEM_RESPOSTA  a queue whose printer never answers ($KAPRO_SINK_DEAD_PORT): its jobs
+#                       stay "processing"
+# Each sink stores the labels it receives in $KAPRO_SINK_DIR/<padrao|generic> and takes
+# commands on its control port (kapro-printer-sink --ctl PORT ...).
+cups=$KAPRO_VAR/cups
+sink_bin=${KAPRO_BUILD:-$root/build}/bin/kapro-printer-sink
+
+cups_running() { [ -f "$cups/state/cupsd.pid" ] && kill -0 "$(cat "$cups/state/cupsd.pid")" 2>/dev/null; }
+
+start_sink() { # name port control-port
+  local name=$1 pidf=$KAPRO_SINK_DIR/$1.pid log=$KAPRO_SINK_DIR/$1.log
+  if [ -f "$pidf" ] && kill -0 "$(cat "$pidf")" 2>/dev/null; then return; fi
+  mkdir -p "$KAPRO_SINK_DIR/$name"
+  nohup "$sink_bin" --port "$2" --control "$3" --dir "$KAPRO_SINK_DIR/$name" >"$log" 2>&1 </dev/null &
+  echo $! >"$pidf"
+  for _ in $(seq 100); do
+    grep -q '^pronta' "$log" 2>/dev/null && return
+    kill -0 "$(cat "$pidf")" 2>/dev/null || break
+    sleep 0.05
+  done
+  echo "kapro-printer-sink $name did not start:" >&2; cat "$log" >&2; return 1
+}
+
+stop_sink() {
+  local pidf=$KAPRO_SINK_DIR/$1.pid
+  if [ -f "$pidf" ]; then kill "$(cat "$pidf")" 2>/dev/null || true; rm -f "$pidf"; fi
+}
+
+write_cups_config() {
+  mkdir -p "$cups"/{etc,spool,cache,state,log,tmp,run}
+  cp /etc/cups/raw.types /etc/cups/raw.convs "$cups/etc/" 2>/dev/null || true
+  cat >"$cups/etc/cups-files.conf" <<EOF
+ServerRoot $cups/etc
+RequestRoot $cups/spool
+CacheDir $cups/cache
+StateDir $cups/state
+TempDir $cups/tmp
+ErrorLog $cups/log/error_log
+AccessLog $cups/log/access_log
+PageLog $cups/log/page_log
+Printcap $cups/run/printcap
+User lp
+Group lp
+SystemGroup root
+FileDevice No
+EOF
+  cat >"$cups/etc/cupsd.conf" <<EOF
+LogLevel warn
+Listen $CUPS_SERVER
+Listen 127.0.0.1:$KAPRO_CUPS_PORT
+Browsing No
+BrowseLocalProtocols none
+WebInterface No
+DefaultShared No
+# A job its printer cannot take is aborted, never left to stop the queue for the next label.
+ErrorPolicy abort-job
+MaxJobs 0
+PreserveJobHistory 3600
+PreserveJobFiles No
+<Location />
+  Order allow,deny
+  Allow from 127.0.0.1
+  Allow from @LOCAL
+</Location>
+<Policy default>
+  JobPrivateAccess default
+  JobPrivateValues default
+  SubscriptionPrivateAccess default
+  SubscriptionPrivateValues default
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+EOF
+}
+
+start_printers() {
+  mkdir -p "$KAPRO_SINK_DIR"
+  if [ -x "$sink_bin" ]; then
+    start_sink padrao "$KAPRO_SINK_PORT" "$KAPRO_SINK_CONTROL_PORT"
+    start_sink generic "$KAPRO_SINK_GENERIC_PORT" "$KAPRO_SINK_GENERIC_CONTROL_PORT"
+  else
+    echo "services: $sink_bin is not built; the spooler's printers have no stand-in" >&2
+  fi
+  if ! cups_running; then
+    write_cups_config
+    cupsd -c "$cups/etc/cupsd.conf" -s "$cups/etc/cups-files.conf"
+    for _ in $(seq 100); do lpstat -r >/dev/null 2>&1 && break; sleep 0.05; done
+  fi
+  local raw=(-m raw -o printer-error-policy=abort-job)
+  # lpadmin warns that raw queues are deprecated; they are what a label printer needs.
+  lpadmin -p KAPRO_PADRAO -E -v "socket://127.0.0.1:$KAPRO_SINK_PORT" "${raw[@]}" 2>/dev/null
+  lpadmin -p ETIQUETAS_GENERIC -E -v "socket://127.0.0.1:$KAPRO_SINK_GENERIC_PORT" "${raw[@]}" 2>/dev/null
+  lpadmin -p KAPRO_PARADA -E -v "socket://127.0.0.1:$KAPRO_SINK_DEAD_PORT" "${raw[@]}" 2>/dev/null
+  cupsdisable KAPRO_PARADA
+  lpadmin -p KAPRO_SEM_RESPOSTA -E -v "socket://127.0.0.1:$KAPRO_SINK_DEAD_PORT" "${raw[@]}" 2>/dev/null
+  lpadmin -d KAPRO_PADRAO
+}
+
+stop_printers() {
+  if cups_running; then
+    local pid; pid=$(cat "$cups/state/cupsd.pid")
+    kill "$pid"
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  fi
+  stop_sink padrao
+  stop_sink generic
+}
+
 case "${1:-}" in
-  start) start_pg ;;
-  stop) stop_pg ;;
+  start) start_pg; start_printers ;;
+  stop) stop_printers; stop_pg ;;
   env) kapro_env_lines ;;
   *) echo "uso: $0 start|stop|env" >&2; exit 2 ;;
 esac
