@@ -276,6 +276,13 @@ TEST_F(ImprimeLayoutTest, ClassicoEnvioRecusado) {
     EXPECT_EQ(contexto.devolucoes, QStringList{"04-Falha na impressão"});
     EXPECT_TRUE(arquivosNaPasta().isEmpty());
 
+    // A secondary layout that fails leaves the box with its printed primary label.
+    saida = {};
+    contexto = {};
+    saida.falharNoEnvio = 1;
+    EXPECT_FALSE(imprime(631, true).impressa);
+    EXPECT_TRUE(contexto.devolucoes.isEmpty());
+
     // Direct mode reports the output's failure and takes the label back as well.
     saida = {};
     contexto = {};

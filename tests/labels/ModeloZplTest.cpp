@@ -63,3 +63,24 @@ TEST(ModeloZpl, ComandoForaDeCampoRecusado) {
                                "campo de dados do Layout Etiqueta. Por favor verifique.");
     }
 }
+
+TEST(ModeloZpl, NenhumValorAbreComando) {
+    // Whatever the values hold, the label has the template's own commands and at most the ^FH
+    // the engine adds to a field: no value character ever becomes a command prefix.
+    const QString modelo = "^XA^FO1,1^FD<<A>> e <<B>>^FS^FO2,2^FH\\^FD<<A>>^FS^FO3,3^FD_<<B>>_^FS^XZ";
+    const QString pool = QString::fromUtf8("^~_\\<>AB01 \r\n\tÇ");
+    quint32 semente = 12345;
+    auto proximo = [&] { return semente = semente * 1103515245u + 12345u, (semente >> 16) & 0x7fff; };
+    auto prefixos = [](const QString& s) { return s.count('^') + s.count('~'); };
+    for (int i = 0; i < 2000; ++i) {
+        QString a, b;
+        for (int k = int(proximo() % 12); k > 0; --k) a += pool[int(proximo() % pool.size())];
+        for (int k = int(proximo() % 12); k > 0; --k) b += pool[int(proximo() % pool.size())];
+        const QString saida = PreencheModeloZpl(modelo, {{"A", a}, {"B", b}});
+        SCOPED_TRACE(saida.toStdString());
+        const int inseridos = saida.count("^FH_^FD");
+        EXPECT_LE(inseridos, 2);
+        EXPECT_EQ(prefixos(saida), prefixos(modelo) + inseridos);
+        EXPECT_FALSE(saida.contains('\n') || saida.contains('\r') || saida.contains('\t'));
+    }
+}
