@@ -36,6 +36,10 @@ public:
     QVariant valor(const ParametroPrevisto& prev, bool classico) {
         if (const TParametrosEtiqueta* item = p_.parametros.GetParam(prev.nome)) return item->valor;
         const QString nome = QLatin1String(prev.nome);
+        if (nome == "DATA") {
+            const TParametrosEtiqueta* producao = p_.parametros.GetParam("DATA_PRODUCAO");
+            return producao ? producao->valor : QVariant();
+        }
         if (nome == "MAQUINA") return maquina();
         if (nome == "EMPRESA_CONECTADA") return empresaConectada();
         if (nome == "CODIGO_EMPRESA" || nome == "EMPRESA") {

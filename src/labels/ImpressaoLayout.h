@@ -30,8 +30,9 @@ struct PedidoLayout {
     QString sqlFixaImpressao;  // used instead of the layout's statement when not blank
     QString portaImpressora;
     // The job's values by the names of ParametrosPrevistos() (NUMERO_CAIXA also names the
-    // classic work file). MAQUINA, CODIGO_EMPRESA, EMPRESA and EMPRESA_CONECTADA are looked up
-    // when a statement uses them and the list does not carry them.
+    // classic work file); a name missing from the list is Null. When a statement uses them and
+    // the list does not carry them, DATA is DATA_PRODUCAO's value and MAQUINA, CODIGO_EMPRESA,
+    // EMPRESA and EMPRESA_CONECTADA are looked up (each once per print).
     TParametrosEtiquetaList parametros;
     // For CODIGO_EMPRESA / EMPRESA: the company of the production line when it is not 0, else
     // codigoEmpresa (classic layouts also fall back to codigoEmpresa when the line has none).

@@ -163,7 +163,9 @@ TEST_F(ImprimeLayoutTest, ModeloParcialNuncaDevolve) {
 
 TEST_F(ImprimeLayoutTest, ModeloInativoImprime) {
     gravaEtiqueta();
-    modelo(541, SqlEtiqueta, "^XA^FD<<PESO>>^FS^XZ", {}, {}, 0);
+    // DATA is the production date when the job does not name it.
+    modelo(541, SqlEtiqueta + " AND CAST(:DATA AS timestamp) = timestamp '2026-03-07 09:30'", "^XA^FD<<PESO>>^FS^XZ",
+           {}, {}, 0);
     EXPECT_TRUE(imprime(541).impressa);
     EXPECT_EQ(saida.tudo(), "^XA^FD80.5^FS^XZ");
 }
