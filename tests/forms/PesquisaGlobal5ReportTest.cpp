@@ -107,6 +107,8 @@ TEST_F(PesquisaGlobal5ReportTest, SingleSelectionChoosesOneRowAndCancelReturnsNo
 TEST_F(PesquisaGlobal5ReportTest, ActiveFilterOnTheStatementsAtivoColumn) {
     TParametrosPesquisa p;
     p.DefaultField = 2;
+    // The demo plant's layouts are active; the one inserted here is not.
+    const int ativos = scalar("SELECT count(*) FROM kapro_ven.layout_exp WHERE ativo = 1").toInt();
     const QStringList escolhidos = abreLayouts(p, [&] {
         EXPECT_TRUE(pt::mostra(janela.get()));
         EXPECT_EQ(janela->campoAtivo(), "ativo");
@@ -114,11 +116,11 @@ TEST_F(PesquisaGlobal5ReportTest, ActiveFilterOnTheStatementsAtivoColumn) {
         EXPECT_TRUE(janela->chkAtivos->isChecked());
         EXPECT_FALSE(janela->chkInativos->isChecked());
         EXPECT_EQ(pt::clausulaWhere(janela->Query.sql()), QStringList{"WHERE \"ativo\" = 1"});
-        EXPECT_EQ(janela->Query.recordCount(), 2);
+        EXPECT_EQ(janela->Query.recordCount(), ativos);
 
         QTest::mouseClick(janela->chkInativos, Qt::LeftButton);
         EXPECT_EQ(pt::clausulaWhere(janela->Query.sql()), QStringList{});
-        EXPECT_EQ(janela->Query.recordCount(), 3);
+        EXPECT_EQ(janela->Query.recordCount(), ativos + 1);
 
         QTest::mouseClick(janela->chkAtivos, Qt::LeftButton);
         EXPECT_EQ(pt::clausulaWhere(janela->Query.sql()), QStringList{"WHERE COALESCE(\"ativo\", 0) <> 1"});
@@ -150,10 +152,11 @@ TEST_F(PesquisaGlobal5ReportTest, ActiveFilterOnTheStatementsAtivoColumn) {
 TEST_F(PesquisaGlobal5ReportTest, HiddenFilterBoxesFilterNothing) {
     TParametrosPesquisa p;
     p.EscondeCheckAtivoInativo = true;
+    const int todos = scalar("SELECT count(*) FROM kapro_ven.layout_exp").toInt() + 1;
     abreLayouts(p, [&] {
         EXPECT_TRUE(pt::mostra(janela.get()));
         EXPECT_FALSE(janela->chkAtivos->isVisible());
         EXPECT_FALSE(janela->chkInativos->isVisible());
-        EXPECT_EQ(janela->Query.recordCount(), 3);
+        EXPECT_EQ(janela->Query.recordCount(), todos);
     });
 }

@@ -183,6 +183,18 @@ bool Field::isText() const {
     }
 }
 
+Field::Kind Field::kind() const {
+    if (!q_->result_) throw DbError("Consulta fechada");
+    switch (type()) {
+    case OidBool: return Kind::Boolean;
+    case OidInt8: case OidInt2: case OidInt4: case OidOid: case OidFloat4: case OidFloat8: case OidNumeric:
+        return Kind::Number;
+    case OidDate: case OidTimestamp: case OidTimestampTz: return Kind::DateTime;
+    case OidTime: return Kind::Time;
+    default: return Kind::Text;
+    }
+}
+
 // ---------------------------------------------------------------- Query
 
 Query::Query(Database* db) { setDatabase(db); }

@@ -60,6 +60,9 @@ public:
     // The column holds text (any type the layer does not convert to a number, Boolean or date);
     // known from the column's type, also when the query has no rows.
     bool isText() const;
+    // What the column holds, known from its type also when the query has no rows.
+    enum class Kind { Text, Number, DateTime, Boolean, Time };
+    Kind kind() const;
 
 private:
     friend class Query;
