@@ -5,6 +5,10 @@
 
 #include "TF_ImpressaoEtiquetas.h"
 
+#include "TF_ControleParadaProducao.h"
+
+#include <QFrame>
+
 // Order and product selection.
 void TF_ImpressaoEtiquetas::btnProdutoClick() { registra("btnProdutoClick"); }
 void TF_ImpressaoEtiquetas::Edit2Exit() { registra("Edit2Exit"); }
@@ -25,5 +29,10 @@ void TF_ImpressaoEtiquetas::ConfiguraDataImpressao() { registra("ConfiguraDataIm
 void TF_ImpressaoEtiquetas::DefineDataProducao() { registra("DefineDataProducao"); }
 
 // Production stops and balance.
-void TF_ImpressaoEtiquetas::b_pararClick() { registra("b_pararClick"); }
+void TF_ImpressaoEtiquetas::b_pararClick() {
+    registra("b_pararClick");
+    if (!pnlParar->isVisibleTo(this)) return;
+    F_ControleParadaProducao->setIdTabelaPCP(id_tabela_pcp_new.toDouble());
+    F_ControleParadaProducao->ativaParadaProducao();
+}
 void TF_ImpressaoEtiquetas::B_SaldoProducaoClick() { registra("B_SaldoProducaoClick"); }

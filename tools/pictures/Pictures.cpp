@@ -22,12 +22,15 @@
 #include "common/U_KAPRO.h"
 #include "station/TF_ImpressaoEtiquetas.h"
 #include "station/TF_ImpressaoEtiquetasLogin.h"
+#include "station/TF_ControleParadaProducao.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/env/Environment.h"
 #include "platform/ui/ScriptedDialogs.h"
 
 #include <QComboBox>
+#include <QListWidget>
+#include <QTest>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -141,6 +144,27 @@ void retrataEstacao(Retratos& r) {
     login->hide();
 }
 
+void retrataParada(Retratos& r) {
+    // A stop of 12 minutes on the demo line, its category and reason being chosen (nothing is
+    // written: the stop is only on screen).
+    std::unique_ptr<TF_ControleParadaProducao> janela(Cria<TF_ControleParadaProducao>());
+    ParadaProducao parada;
+    parada.estacaoTrabalho = NomeEstacao();
+    parada.operador = UsuarioAtual();
+    parada.descricaoLinha = "Desossa Bovina";
+    parada.descricaoEstacao = "Balança de demonstração";
+    janela->parada = parada;
+    janela->dataInicial = DataHoraServidor().addSecs(-12 * 60 - 34);
+    janela->resize(1024, 700);
+    janela->show();
+    emit janela->grdCategoria->itemClicked(janela->grdCategoria->item(1));
+    emit janela->grdMotivo->itemClicked(janela->grdMotivo->item(0));
+    QTest::qWait(200); // the click's short highlight
+    r.salva(janela.get(), "TF_ControleParadaProducao");
+    janela->parada.reset();
+    janela->hide();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -174,6 +198,7 @@ int main(int argc, char** argv) {
         retrataPesquisa(retratos, dialogos);
         retrataErro(retratos, dialogos);
         retrataEstacao(retratos);
+        retrataParada(retratos);
     }
     Biblioteca::LibExit();
     kapro::db::Session::defaultSession().disconnect(handle);
