@@ -45,7 +45,8 @@ QColor TF_ImpressaoEtiquetas::CorPorCondicao(bool condicao, const QColor& seVerd
 TF_ImpressaoEtiquetas::TF_ImpressaoEtiquetas(TF_ImpressaoEtiquetasLogin* login)
     : TF_Single_Form5(login), Q_Parametros(BancoPrincipal), qryBalanca(BancoPrincipal),
       Q_ParametroNumeroEtiqueta(BancoPrincipal), Q_OrdemProducao(BancoPrincipal), Q_CarneComOsso(BancoPrincipal),
-      Q_BuscaLote(BancoPrincipal), Q_BuscaLoteOP(BancoPrincipal), login_(login) {
+      Q_BuscaLote(BancoPrincipal), Q_BuscaLoteOP(BancoPrincipal), Q_GRF(BancoPrincipal), Q_CarregaGRF(BancoPrincipal),
+      login_(login) {
     setObjectName("F_ImpressaoEtiquetas");
     setWindowTitle("Saída da Produção");
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -128,6 +129,7 @@ TF_ImpressaoEtiquetas::TF_ImpressaoEtiquetas(TF_ImpressaoEtiquetasLogin* login)
     connect(b_parar, &QPushButton::clicked, this, &TF_ImpressaoEtiquetas::b_pararClick);
     connect(B_SaldoProducao, &QPushButton::clicked, this, &TF_ImpressaoEtiquetas::B_SaldoProducaoClick);
     connect(B_Reprocessamento, &QPushButton::clicked, this, &TF_ImpressaoEtiquetas::B_ReprocessamentoClick);
+    connect(btnCarregarGRF, &QPushButton::clicked, this, &TF_ImpressaoEtiquetas::btnCarregarGRFClick);
     connect(SpeedButton1, &QPushButton::clicked, this, &TF_ImpressaoEtiquetas::btnProdutoClick);
     connect(CheckBox1, &QCheckBox::clicked, this, &TF_ImpressaoEtiquetas::CheckBox1Click);
     connect(CheckBox2, &QCheckBox::clicked, this, &TF_ImpressaoEtiquetas::CheckBox1Click);
@@ -182,6 +184,7 @@ void TF_ImpressaoEtiquetas::FormShow() {
     codigoEAN13LidoOld.clear();
     numero_caixa.clear();
     gbRastreabilidade->hide();
+    btnCarregarGRF->hide();
     lblLote->clear();
     Edit2->clear();
     lblDescricaoProduto->clear();

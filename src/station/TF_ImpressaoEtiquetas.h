@@ -172,6 +172,8 @@ public:
     kapro::db::Query Q_CarneComOsso;
     kapro::db::Query Q_BuscaLote;
     kapro::db::Query Q_BuscaLoteOP;
+    kapro::db::Query Q_GRF;
+    kapro::db::Query Q_CarregaGRF;
 
     // ---------------------------------------------------------------- owned objects
     TF_ImpressaoEtiquetasTara* F_ImpressaoEtiquetasTara = nullptr;
@@ -237,6 +239,7 @@ public:
     QPushButton* b_parar;
     QPushButton* B_SaldoProducao;
     QPushButton* B_Reprocessamento;
+    QPushButton* btnCarregarGRF;
 
     QTimer* Timer1;
     QTimer* Timer2;
@@ -310,8 +313,14 @@ public:
     void b_pararClick();
     void B_SaldoProducaoClick();
 
-    // ---------------------------------------------------------------- printing (labels/)
+    // ---------------------------------------------------------------- printing
     void B_ReprocessamentoClick();
+    // The graphic packages the order's layouts need (GRF): reopened when the product is left.
+    void AbreQ_GRF();
+    void Q_GRFBeforeOpen();
+    void Q_GRFAfterOpen();
+    void Q_CarregaGRFAfterOpen();
+    void btnCarregarGRFClick();
 
     // ---------------------------------------------------------------- corrections (corrections/)
     void B_EstornoClick();

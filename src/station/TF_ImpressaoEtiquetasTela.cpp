@@ -283,8 +283,11 @@ void TF_ImpressaoEtiquetas::montaTela() {
     B_SaldoProducao = botao("B_SaldoProducao", "Saldo &Produção");
     B_Reprocessamento = botao("B_Reprocessamento", "<F7>Repro&cessar");
     B_Reprocessamento->hide();
+    btnCarregarGRF = botao("btnCarregarGRF", "&Carregar GRF", "Carregar GRF");
+    btnCarregarGRF->hide();
     for (QPushButton* b : {B_Producao, btnProduto, BitBtn3, B_Tara, B_Lote, btnLerPreEtiqueta, B_UltimaEtiqueta,
-                           B_SegundaVia, B_Estorno, b_EstornaUltimaEtiqueta, B_SaldoProducao, B_Reprocessamento})
+                           B_SegundaVia, B_Estorno, b_EstornaUltimaEtiqueta, B_SaldoProducao, B_Reprocessamento,
+                           btnCarregarGRF})
         coluna->addWidget(b);
     coluna->addStretch(1);
     raiz->addLayout(coluna);

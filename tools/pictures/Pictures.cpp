@@ -23,6 +23,9 @@
 #include "station/TF_ImpressaoEtiquetas.h"
 #include "station/TF_ImpressaoEtiquetasLogin.h"
 #include "station/TF_ControleParadaProducao.h"
+#include "station/TF_ImpressaoEtiquetaInternaGRF.h"
+#include "station/TF_ImpressaoEtiquetaInternaGRF_Enviar.h"
+#include "station/TF_PortaImpressao.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/env/Environment.h"
@@ -30,6 +33,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QDir>
 #include <QLabel>
@@ -165,6 +169,27 @@ void retrataParada(Retratos& r) {
     janela->hide();
 }
 
+void retrataGrf(Retratos& r) {
+    // The package dialog of the desossa boxes' layout, the files of its packages and the port.
+    LimpaClausulaIn(99);
+    InsereClausulaIn(99, 10.0);
+    std::unique_ptr<TF_ImpressaoEtiquetaInternaGRF> pacotes(Cria<TF_ImpressaoEtiquetaInternaGRF>());
+    pacotes->show();
+    r.salva(pacotes.get(), "TF_ImpressaoEtiquetaInternaGRF");
+    QList<ArquivoGrf> arquivos{{11, "LOGO.GRF", "Logotipo da empresa", false, "Enviado com sucesso!"},
+                               {21, "SIF.GRF", "Carimbo SIF", true, "Falhou"},
+                               {22, "SIFB.GRF", "Carimbo SIF", true, {}}};
+    std::unique_ptr<TF_ImpressaoEtiquetaInternaGRF_Enviar> envio(
+        Cria<TF_ImpressaoEtiquetaInternaGRF_Enviar>(arquivos, nullptr));
+    envio->show();
+    envio->Memo1->setPlainText("SUCESSO: Arquivo LOGO.GRF OK!\nFALHA: Acesso Negado. Arquivo SIF.GRF");
+    r.salva(envio.get(), "TF_ImpressaoEtiquetaInternaGRF_Enviar");
+    std::unique_ptr<TF_PortaImpressao> porta(Cria<TF_PortaImpressao>());
+    porta->show();
+    r.salva(porta.get(), "TF_PortaImpressao");
+    LimpaClausulaIn(99);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -199,6 +224,7 @@ int main(int argc, char** argv) {
         retrataErro(retratos, dialogos);
         retrataEstacao(retratos);
         retrataParada(retratos);
+        retrataGrf(retratos);
     }
     Biblioteca::LibExit();
     kapro::db::Session::defaultSession().disconnect(handle);

@@ -113,6 +113,13 @@ bool SaidaImpressora::EnviaArquivoPorta(const QString& Arquivo, const QString& P
     return false;
 }
 
+void SaidaImpressora::EnviaDadosPorta(const QByteArray& dados, const QString& Porta) {
+    if (ehDispositivoTexto(Porta))
+        enviaPadrao(dados);
+    else
+        enviaPorta(Porta, dados);
+}
+
 void SaidaImpressora::ImprimeSpoolerGenerico(const QString& NomeImpressora, const QString& Dados) {
     const QString destino = destinoComNome(NomeImpressora);
     if (destino.isEmpty())

@@ -59,6 +59,10 @@ public:
     // file fails without a message; every other failure shows its message (font 20, error
     // sound) through the callback. A file read only in part, or empty, is never sent.
     bool EnviaArquivoPorta(const QString& Arquivo, const QString& Porta);
+    // Bytes sent as they are, with no line end (graphic downloads): "TSPRN" and "PRN" to the
+    // spooler's default destination, any other name as a port of the map, a device or a network
+    // printer; "GENERIC" is not a port here. Raises ErroSaida.
+    void EnviaDadosPorta(const QByteArray& dados, const QString& Porta);
     // A raw job of `Dados` (UTF-8) on the first destination whose name contains
     // `NomeImpressora`, waited for until completed. Raises ErroSaida.
     void ImprimeSpoolerGenerico(const QString& NomeImpressora, const QString& Dados);
