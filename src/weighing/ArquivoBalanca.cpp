@@ -10,7 +10,8 @@ std::optional<QString> LeLinhaArquivoBalanca(const QString& caminho) {
         if (f.open(QIODevice::ReadOnly)) {
             // A line longer than any scale writes is cut; the rest is of no use.
             QByteArray bytes = f.readLine(4096);
-            while (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
+            while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+                bytes.chop(1);
             linha = QString::fromLatin1(bytes);
         }
     }

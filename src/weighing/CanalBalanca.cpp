@@ -7,7 +7,8 @@
 #include <QTimer>
 
 CanalBalanca::CanalBalanca(QObject* parent)
-    : QObject(parent), serial_(new QSerialPort(this)), tcp_(new QTcpSocket(this)), consulta_(new QTimer(this)) {
+    : QObject(parent), serial_(new QSerialPort(this)), tcp_(new QTcpSocket(this)),
+      consulta_(new QTimer(this)) {
     connect(serial_, &QSerialPort::readyRead, this, &CanalBalanca::leDisponivel);
     connect(tcp_, &QTcpSocket::readyRead, this, &CanalBalanca::leDisponivel);
     connect(tcp_, &QTcpSocket::connected, this, &CanalBalanca::avisaEstado);
@@ -68,7 +69,8 @@ bool CanalBalanca::aguardaConexao(int ms, QString* aviso) {
     if (tipo_ == Tipo::Tcp && tcp_->state() != QAbstractSocket::ConnectedState) tcp_->waitForConnected(ms);
     avisaEstado();
     const bool ok = conectado();
-    if (!ok && aviso) *aviso = MensagensBalanca::PortaIndisponivel(QStringLiteral("%1:%2").arg(host_).arg(portaTcp_));
+    if (!ok && aviso)
+        *aviso = MensagensBalanca::PortaIndisponivel(QStringLiteral("%1:%2").arg(host_).arg(portaTcp_));
     return ok;
 }
 
@@ -114,7 +116,8 @@ void CanalBalanca::limpa() {
 
 bool CanalBalanca::envia(const QByteArray& dados) {
     if (!conectado()) return false;
-    const bool escrito = tipo_ == Tipo::Tcp ? tcp_->write(dados) == dados.size() : serial_->write(dados) == dados.size();
+    const bool escrito =
+        tipo_ == Tipo::Tcp ? tcp_->write(dados) == dados.size() : serial_->write(dados) == dados.size();
     // A request waits for nothing else: out it goes now.
     if (tipo_ == Tipo::Tcp)
         tcp_->flush();

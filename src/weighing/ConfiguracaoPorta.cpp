@@ -115,7 +115,9 @@ ConfiguracaoSerial ConfiguracaoAtual(const QSerialPort& porta, const QString& no
     c.porta = nome;
     c.velocidade = porta.baudRate();
     c.bitsDados = porta.dataBits();
-    c.bitsParada = porta.stopBits() == QSerialPort::OneStop ? 1 : porta.stopBits() == QSerialPort::OneAndHalfStop ? 1.5 : 2;
+    c.bitsParada = porta.stopBits() == QSerialPort::OneStop          ? 1
+                   : porta.stopBits() == QSerialPort::OneAndHalfStop ? 1.5
+                                                                     : 2;
     switch (porta.parity()) {
     case QSerialPort::EvenParity:
         c.paridade = ppPar;

@@ -1,7 +1,6 @@
 #include "DecodificadorBalanca.h"
 
 #include "TextoBalanca.h"
-#include "common/Numeros.h"
 
 #include <cmath>
 #include <limits>
@@ -20,7 +19,17 @@ std::optional<long long> Gramas(double kg) {
 } // namespace
 
 QString FormataPeso(double peso, QChar decimal) {
-    return RealParaTexto(peso, 3, Separadores{decimal, decimal == '.' ? QChar(',') : QChar('.')});
+    // Every frame is shown: kept cheap, without the general formatter's pattern matching.
+    QString t = QString::number(peso, 'f', 3);
+    if (t.startsWith('-')) {
+        bool zero = true;
+        for (const QChar c : t)
+            if (c >= '1' && c <= '9') zero = false;
+        // A value that rounds to zero shows without a sign.
+        if (zero) t.remove(0, 1);
+    }
+    if (decimal != '.') t.replace('.', decimal);
+    return t;
 }
 
 QString FormataPesoLider(double peso, QChar decimal) {
@@ -32,7 +41,9 @@ QString FormataPesoLider(double peso, QChar decimal) {
     return negativo ? '-' + t : t;
 }
 
-DecodificadorBalanca::DecodificadorBalanca() { LeiturasDesdeInicio(); }
+DecodificadorBalanca::DecodificadorBalanca() {
+    LeiturasDesdeInicio();
+}
 
 void DecodificadorBalanca::Configura(const TParametrizacaoPeriferico& p) {
     parametros_ = p;
@@ -165,9 +176,10 @@ void DecodificadorBalanca::Mostra(ResultadoLeitura& r, double peso, const Contex
     const double liquido = peso - c.p_tara;
     r.lido = true;
     r.peso = peso;
-    r.textoBruto = formatoLider ? FormataPesoLider(bruto, c.separadorDecimal) : FormataPeso(bruto, c.separadorDecimal);
-    r.textoLiquido =
-        formatoLider ? FormataPesoLider(liquido, c.separadorDecimal) : FormataPeso(liquido, c.separadorDecimal);
+    r.textoBruto =
+        formatoLider ? FormataPesoLider(bruto, c.separadorDecimal) : FormataPeso(bruto, c.separadorDecimal);
+    r.textoLiquido = formatoLider ? FormataPesoLider(liquido, c.separadorDecimal)
+                                  : FormataPeso(liquido, c.separadorDecimal);
     r.Peso_Gravar = liquido;
     estado_.Peso_Gravar = liquido;
 }
@@ -196,7 +208,9 @@ void DecodificadorBalanca::LeiturasDesdeInicio() {
     estado_.nPesos = {SemLeitura, SemLeitura, SemLeitura, SemLeitura};
 }
 
-void DecodificadorBalanca::ProducaoIniciada() { estado_.Nova_Pesagem = true; }
+void DecodificadorBalanca::ProducaoIniciada() {
+    estado_.Nova_Pesagem = true;
+}
 
 void DecodificadorBalanca::Liga() {
     estado_.ligou = true;
@@ -212,7 +226,9 @@ void DecodificadorBalanca::PesagemConfirmada() {
     estado_.Nova_Pesagem = false;
 }
 
-void DecodificadorBalanca::PesoSolicitado() { estado_.Nova_Pesagem = true; }
+void DecodificadorBalanca::PesoSolicitado() {
+    estado_.Nova_Pesagem = true;
+}
 
 void DecodificadorBalanca::ProdutoTrocadoComBalancaZerada() {
     estado_.Nova_Pesagem = false;

@@ -4,7 +4,8 @@
 
 #include <QSerialPort>
 
-QString LeituraTestePorta(const QString& dispositivo, const ConfiguracaoSerial& c, int tentativas, int pausaMs) {
+QString LeituraTestePorta(const QString& dispositivo, const ConfiguracaoSerial& c, int tentativas,
+                          int pausaMs) {
     if (dispositivo.isEmpty()) return {};
     QSerialPort porta;
     porta.setPortName(dispositivo);

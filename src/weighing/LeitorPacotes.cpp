@@ -67,5 +67,6 @@ void LeitorPacotes::ConfiguraCodigos(int caracterInicio, int caracterFim) {
 }
 
 void LeitorPacotes::recebe(const QByteArray& dados) {
-    for (const QByteArray& p : separador_.Recebe(dados)) emit pacote(QString::fromLatin1(p));
+    for (const QByteArray& p : separador_.Recebe(dados))
+        emit pacote(QString::fromLatin1(p));
 }

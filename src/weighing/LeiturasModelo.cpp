@@ -263,7 +263,8 @@ ResultadoLeitura DecodificadorBalanca::LeituraGenerica(const QString& vString, c
         }
     } catch (const std::exception& ex) {
         r = ResultadoLeitura{};
-        r.erro = QStringLiteral("Erro na Rotina de Pesagem Genérica. Erro:") + QString::fromLocal8Bit(ex.what());
+        r.erro =
+            QStringLiteral("Erro na Rotina de Pesagem Genérica. Erro:") + QString::fromLocal8Bit(ex.what());
     }
     return r;
 }

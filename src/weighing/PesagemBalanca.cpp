@@ -22,13 +22,16 @@ bool PesagemBalanca::conecta(const TParametrizacaoPeriferico& p, int esperaTcpMs
         if (!ok) emit aviso(texto);
         return ok;
     }
-    if (p.balancaComunicacao != "S") return false;
+    // A station without its settings row opens its scale port as PORT.INI last kept it.
+    if (p.balancaComunicacao != "S" && !(p.balancaComunicacao.isEmpty() && !p.Parametrizado)) return false;
 
     pacotes_.ConfiguraCodigos(p.CaracterInicio, p.CaracterFim);
     canal_.guardaConfiguracaoEm(arquivoPortas_, ArquivoPortas::SecaoBalanca());
     ConfiguracaoSerial c = ConfiguracaoSerialBalanca(p);
     if (!p.Parametrizado)
-        c = ArquivoPortas(arquivoPortas_).Le(ArquivoPortas::SecaoBalanca()).value_or(ConfiguracaoSerial::PadraoBalanca());
+        c = ArquivoPortas(arquivoPortas_)
+                .Le(ArquivoPortas::SecaoBalanca())
+                .value_or(ConfiguracaoSerial::PadraoBalanca());
     bool ok = false;
     if (!c.porta.isEmpty()) {
         ok = canal_.abreSerial(dispositivo(c.porta), c, &texto);
@@ -53,6 +56,11 @@ bool PesagemBalanca::conecta(const TParametrizacaoPeriferico& p, int esperaTcpMs
 
 void PesagemBalanca::fecha() {
     canal_.fecha();
+    pacotes_.limpa();
+}
+
+void PesagemBalanca::limpaBuffers() {
+    canal_.limpa();
     pacotes_.limpa();
 }
 

@@ -40,12 +40,15 @@ public:
     }
 
     // ConectaBalanca: takes the settings (decoder and framing) and opens the scale: serial
-    // ('S'; settings from PORT.INI when the station has no settings row; the port found by
+    // ('S', or a station without its settings row; settings then from PORT.INI; the port found by
     // detection when detectar_porta_serial is 1) or TCP ('I', waiting up to esperaTcpMs for
     // the connection; 0 does not wait). True when the scale is connected.
     bool conecta(const TParametrizacaoPeriferico& p, int esperaTcpMs = 600);
     // FechaPortaComunicacao.
     void fecha();
+    // Empties the port's buffers and the packet being cut (what the station does whenever it
+    // clears the scale port's buffers).
+    void limpaBuffers();
     bool conectada() const { return canal_.conectado(); }
     // A request/response scale: armed, and the request character written when connected.
     bool solicitaPeso();

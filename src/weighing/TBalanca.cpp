@@ -59,8 +59,8 @@ void TBalanca::processarString(const QString& stringBalanca) {
         RetornaCaracterEstabilizacao(s) == FCaracterPesoEstavel)
         FPesoEstavel = true;
     else
-        FPesoEstavel = FUtilizaEstabilizacaoBalanca == 0 &&
-                       QuantidadeVezesPesoVerificado >= FQuantidadeVerificacoesPeso;
+        FPesoEstavel =
+            FUtilizaEstabilizacaoBalanca == 0 && QuantidadeVezesPesoVerificado >= FQuantidadeVerificacoesPeso;
     // Without any stability rule no reading is ever stable.
     if (FQuantidadeVerificacoesPeso == 0 && FUtilizaEstabilizacaoBalanca == 0) FPesoEstavel = false;
     // A request/response scale answers only with a settled weight.
@@ -76,8 +76,8 @@ QString TBalanca::geraStringLeitura(const QString& str) {
     FStringSerial += str;
     QString quadro;
     if (FStringSerial.size() >= n) {
-        const QString inicio = FCaracterInicioString > 0 ? CaracterDoCodigo(FCaracterInicioString)
-                                                         : QString(QChar(0));
+        const QString inicio =
+            FCaracterInicioString > 0 ? CaracterDoCodigo(FCaracterInicioString) : QString(QChar(0));
         const qsizetype a = inicio.isEmpty() ? -1 : FStringSerial.indexOf(inicio);
         if (a >= 0) {
             const QString candidato = FStringSerial.mid(a + 1, n);

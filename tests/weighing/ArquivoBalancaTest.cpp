@@ -1,7 +1,7 @@
 // The scale file: its line decoded every tick, offered after three close readings.
 
-#include "BalancaTestes.h"
 #include "weighing/ArquivoBalanca.h"
+#include "BalancaTestes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -39,17 +39,28 @@ TEST(ArquivoBalanca, LinhaDoArquivo) {
     const auto O = Oferta::Oferece;
     const auto M = Oferta::Mantem;
     const std::vector<Caso> casos = {
-        {"three equal readings offer", "LIDER", {},
+        {"three equal readings offer",
+         "LIDER",
+         {},
          {{"005.000", R, 5}, {"005.000", R, 5}, {"005.000", O, 5}, {"005.400", R, 5.4}}},
-        {"1.2 and 1.3 differ by exactly 100 g", "LIDER", {},
+        {"1.2 and 1.3 differ by exactly 100 g",
+         "LIDER",
+         {},
          {{"001.200", R, 1.2}, {"001.250", R, 1.25}, {"001.300", O, 1.3}}},
-        {"0.2 kg apart is no settled weight", "LIDER", {}, {{"001.200", R, 1.2}, {"001.300", R, 1.3}, {"001.400", R, 1.4}}},
-        {"an empty scale is never offered", "DIGITRON", {},
+        {"0.2 kg apart is no settled weight",
+         "LIDER",
+         {},
+         {{"001.200", R, 1.2}, {"001.300", R, 1.3}, {"001.400", R, 1.4}}},
+        {"an empty scale is never offered",
+         "DIGITRON",
+         {},
          {{"000.000", R, 0}, {"000.000", R, 0}, {"000.000", R, 0}, {"000.000", R, 0}}},
-        {"a first reading of 3.000 kg after switching on is not offered at once", "LIDER",
+        {"a first reading of 3.000 kg after switching on is not offered at once",
+         "LIDER",
          [](ContextoPesagem& c) { c.limite_peso = 5; },
          {{"@liga", M}, {"003.000", R, 3}, {"003.000", R, 3}, {"003.000", O, 3}}},
-        {"a box left on the scale when switching on reads 0 until the scale is relieved", "LIDER",
+        {"a box left on the scale when switching on reads 0 until the scale is relieved",
+         "LIDER",
          [](ContextoPesagem& c) { c.limite_peso = 2; },
          {{"@liga", M},
           {"012.000", R, 0},
@@ -59,13 +70,19 @@ TEST(ArquivoBalanca, LinhaDoArquivo) {
           {"012.000", R, 12},
           {"012.000", R, 12},
           {"012.000", O, 12}}},
-        {"unreadable lines change nothing", "LIDER", {},
+        {"unreadable lines change nothing",
+         "LIDER",
+         {},
          {{"005.000", R, 5}, {"abc", M}, {"", M}, {"005.000", R, 5}, {"005.000", O, 5}}},
         {"a model the file does not know is no reading", "GENERICA", {}, {{"005.000", M}}},
         {"Toledo: six digits at position 4 in hundredths", "TOLEDO", {}, {{"xyz001234", R, 12.34}}},
-        {"Toledo on a carcass line: tenths", "TOLEDO", [](ContextoPesagem& c) { c.origemLinha = "T"; },
+        {"Toledo on a carcass line: tenths",
+         "TOLEDO",
+         [](ContextoPesagem& c) { c.origemLinha = "T"; },
          {{"xyz001234", R, 123.4}}},
-        {"automatic weighing confirms at the offer", "LIDER", [](ContextoPesagem& c) { c.pesagemAutomatica = true; },
+        {"automatic weighing confirms at the offer",
+         "LIDER",
+         [](ContextoPesagem& c) { c.pesagemAutomatica = true; },
          {{"005.000", R, 5}, {"005.000", R, 5}, {"005.000", O, 5}, {"005.000", R, 5}}},
     };
     for (const Caso& caso : casos) {

@@ -67,16 +67,24 @@ inline QString Digitos(double kg, int n = 6) {
 }
 
 // Frames, settled ('E') or moving ('I').
-inline QString Generico(double kg, bool estavel = true) { return STX + (estavel ? "E" : "I") + Digitos(kg) + ETX; }
-inline QString Lider(double kg, bool estavel = true) { return STX + Num("%07.3f", kg) + (estavel ? "E" : "I") + ETX; }
+inline QString Generico(double kg, bool estavel = true) {
+    return STX + (estavel ? "E" : "I") + Digitos(kg) + ETX;
+}
+inline QString Lider(double kg, bool estavel = true) {
+    return STX + Num("%07.3f", kg) + (estavel ? "E" : "I") + ETX;
+}
 inline QString Toledo(double kg, bool estavel = true) {
     return STX + "1" + (estavel ? "E" : "I") + "0" + Digitos(kg) + "000000" + CR;
 }
 inline QString LibraTekCorpo(double kg, bool estavel = true) {
     return QString(estavel ? "E" : "I") + ",GS,000000000001," + Num("%7.3f", kg);
 }
-inline QString LibraTek(double kg, bool estavel = true) { return STX + LibraTekCorpo(kg, estavel) + ETX; }
-inline QString Digitron(double kg, bool estavel = true) { return STX + (estavel ? "E" : "I") + Num("%07.3f", kg) + ETX; }
+inline QString LibraTek(double kg, bool estavel = true) {
+    return STX + LibraTekCorpo(kg, estavel) + ETX;
+}
+inline QString Digitron(double kg, bool estavel = true) {
+    return STX + (estavel ? "E" : "I") + Num("%07.3f", kg) + ETX;
+}
 
 inline const char* NomeOferta(Oferta o) {
     switch (o) {

@@ -39,7 +39,9 @@ struct Pty {
     ~Pty() {
         if (mestre >= 0) ::close(mestre);
     }
-    void escreve(const QByteArray& b) const { ASSERT_EQ(::write(mestre, b.constData(), size_t(b.size())), b.size()); }
+    void escreve(const QByteArray& b) const {
+        ASSERT_EQ(::write(mestre, b.constData(), size_t(b.size())), b.size());
+    }
     QByteArray le() const {
         char buf[256];
         const ssize_t n = ::read(mestre, buf, sizeof buf);
@@ -52,7 +54,8 @@ QByteArray Recebe(QSignalSpy& spy, const QByteArray& esperado) {
     QByteArray tudo;
     for (int k = 0; k < 50 && !tudo.contains(esperado); ++k) {
         if (spy.isEmpty()) spy.wait(100);
-        while (!spy.isEmpty()) tudo += spy.takeFirst().at(0).toByteArray();
+        while (!spy.isEmpty())
+            tudo += spy.takeFirst().at(0).toByteArray();
     }
     return tudo;
 }
@@ -82,13 +85,19 @@ TEST(CanalBalanca, SerialEmPseudoTerminal) {
     ASSERT_EQ(estado.size(), 1);
     EXPECT_TRUE(estado.at(0).at(0).toBool());
 
-    pty.escreve("\x02" "E012345\x03");
-    EXPECT_EQ(Recebe(dados, "\x03"), QByteArray("\x02" "E012345\x03"));
+    pty.escreve("\x02"
+                "E012345\x03");
+    EXPECT_EQ(Recebe(dados, "\x03"), QByteArray("\x02"
+                                                "E012345\x03"));
 
     // DescartaNulosBalanca
     canal.setDescartaNulos(true);
-    pty.escreve(QByteArray("\x02" "E0\0" "1\x03", 6));
-    EXPECT_EQ(Recebe(dados, "\x03"), QByteArray("\x02" "E01\x03"));
+    pty.escreve(QByteArray("\x02"
+                           "E0\0"
+                           "1\x03",
+                           6));
+    EXPECT_EQ(Recebe(dados, "\x03"), QByteArray("\x02"
+                                                "E01\x03"));
 
     // A request/response scale's request character.
     ASSERT_TRUE(canal.solicitaPeso(5));
@@ -167,14 +176,34 @@ TEST(ConfiguracaoPorta, AplicaRegrasDasConfiguracoes) {
         QSerialPort::FlowControl fluxo;
     };
     const Linha linhas[] = {
-        {"known rate", {"COM1", 19200, 8, 1, ppImpar, cfHardware}, false, 19200, QSerialPort::OneStop,
-         QSerialPort::OddParity, QSerialPort::HardwareControl},
-        {"250000 keeps the rate the port had", {"COM1", 250000, 8, 1.5, ppMarca, cfSoftware}, false, 4800,
-         QSerialPort::OneAndHalfStop, QSerialPort::MarkParity, QSerialPort::SoftwareControl},
-        {"a reader knows no 115200", {"COM2", 115200, 7, 2, ppEspaco, cfNenhum}, true, 4800, QSerialPort::TwoStop,
-         QSerialPort::SpaceParity, QSerialPort::NoFlowControl},
-        {"0 stop bits are two", {"COM1", 9600, 8, 0, ppNenhum, cfNenhum}, false, 9600, QSerialPort::TwoStop,
-         QSerialPort::NoParity, QSerialPort::NoFlowControl},
+        {"known rate",
+         {"COM1", 19200, 8, 1, ppImpar, cfHardware},
+         false,
+         19200,
+         QSerialPort::OneStop,
+         QSerialPort::OddParity,
+         QSerialPort::HardwareControl},
+        {"250000 keeps the rate the port had",
+         {"COM1", 250000, 8, 1.5, ppMarca, cfSoftware},
+         false,
+         4800,
+         QSerialPort::OneAndHalfStop,
+         QSerialPort::MarkParity,
+         QSerialPort::SoftwareControl},
+        {"a reader knows no 115200",
+         {"COM2", 115200, 7, 2, ppEspaco, cfNenhum},
+         true,
+         4800,
+         QSerialPort::TwoStop,
+         QSerialPort::SpaceParity,
+         QSerialPort::NoFlowControl},
+        {"0 stop bits are two",
+         {"COM1", 9600, 8, 0, ppNenhum, cfNenhum},
+         false,
+         9600,
+         QSerialPort::TwoStop,
+         QSerialPort::NoParity,
+         QSerialPort::NoFlowControl},
     };
     for (const Linha& l : linhas) {
         SCOPED_TRACE(l.nome);

@@ -66,7 +66,9 @@ void Executa(const Caso& caso) {
     }
 }
 
-void SemValidacaoTaraZero(TParametrizacaoPeriferico&, ContextoPesagem& c) { c.p_tara = 0; }
+void SemValidacaoTaraZero(TParametrizacaoPeriferico&, ContextoPesagem& c) {
+    c.p_tara = 0;
+}
 void ValidaTaraZero(TParametrizacaoPeriferico&, ContextoPesagem& c) {
     c.p_tara = 0;
     c.validaPesoMinimoMaximo = true;
@@ -81,23 +83,40 @@ const auto M = Oferta::Mantem;
 
 TEST(DecodificadorBalanca, Toledo) {
     const std::vector<Caso> casos = {
-        {"two equal settled readings offer", "TOLEDO", {}, {{Toledo(12.345), R, 12.345}, {Toledo(12.345), O, 12.345}}},
-        {"a first reading of 2.000 kg is not offered at once", "TOLEDO", {},
+        {"two equal settled readings offer",
+         "TOLEDO",
+         {},
+         {{Toledo(12.345), R, 12.345}, {Toledo(12.345), O, 12.345}}},
+        {"a first reading of 2.000 kg is not offered at once",
+         "TOLEDO",
+         {},
          {{Toledo(2), R, 2}, {Toledo(2), O, 2}}},
-        {"a moving reading withdraws", "TOLEDO", {},
+        {"a moving reading withdraws",
+         "TOLEDO",
+         {},
          {{Toledo(12.345), R, 12.345}, {Toledo(12.345), O, 12.345}, {Toledo(12.1, false), R, 12.1}}},
-        {"a changed reading withdraws", "TOLEDO", {},
-         {{Toledo(12.345), R, 12.345}, {Toledo(12.345), O, 12.345}, {Toledo(12.4), R, 12.4}, {Toledo(12.4), O, 12.4}}},
+        {"a changed reading withdraws",
+         "TOLEDO",
+         {},
+         {{Toledo(12.345), R, 12.345},
+          {Toledo(12.345), O, 12.345},
+          {Toledo(12.4), R, 12.4},
+          {Toledo(12.4), O, 12.4}}},
         {"a drop to zero withdraws", "TOLEDO", {}, {{Toledo(5), R, 5}, {Toledo(5), O, 5}, {Toledo(0), R, 0}}},
-        {"noise changes nothing", "TOLEDO", {},
+        {"noise changes nothing",
+         "TOLEDO",
+         {},
          {{Toledo(12.345), R, 12.345},
           {"x#y" + CR, M},
           {STX + "1E0ABCDEF000000" + CR, M},
           {Toledo(12.345), O, 12.345},
           {STX + "1E0" + CR, M}}},
-        {"frames without their start character (TCP)", "TOLEDO", {},
+        {"frames without their start character (TCP)",
+         "TOLEDO",
+         {},
          {{"1E0012345000000" + CR, R, 12.345}, {"1E0012345000000" + CR + STX + "1E00", O, 12.345}}},
-        {"the first of the two marks is the status", "TOLEDO",
+        {"the first of the two marks is the status",
+         "TOLEDO",
          [](TParametrizacaoPeriferico& p, ContextoPesagem&) {
              p.CaracterEstab = "0";
              p.CaracterOsc = "8";
@@ -105,34 +124,55 @@ TEST(DecodificadorBalanca, Toledo) {
          {{STX + "100012845000000" + CR, R, 12.845},
           {STX + "100012845000000" + CR, O, 12.845},
           {STX + "180012845000000" + CR, R, 12.845}}},
-        {"with validation a net of 0.900 kg is never offered", "TOLEDO", ValidaTaraZero,
+        {"with validation a net of 0.900 kg is never offered",
+         "TOLEDO",
+         ValidaTaraZero,
          {{Toledo(0.9), R, 0.9}, {Toledo(0.9), R, 0.9}, {Toledo(0.9), R, 0.9}}},
-        {"without validation 0.900 kg is offered", "TOLEDO", SemValidacaoTaraZero,
+        {"without validation 0.900 kg is offered",
+         "TOLEDO",
+         SemValidacaoTaraZero,
          {{Toledo(0.9), R, 0.9}, {Toledo(0.9), O, 0.9}}},
-        {"no product chosen: readings are ignored", "TOLEDO",
+        {"no product chosen: readings are ignored",
+         "TOLEDO",
          [](TParametrizacaoPeriferico&, ContextoPesagem& c) { c.produtoEscolhido = false; },
          {{Toledo(5), M}, {Toledo(5), M}}},
-        {"weighing not active", "TOLEDO", [](TParametrizacaoPeriferico&, ContextoPesagem& c) { c.pesagemAtiva = false; },
+        {"weighing not active",
+         "TOLEDO",
+         [](TParametrizacaoPeriferico&, ContextoPesagem& c) { c.pesagemAtiva = false; },
          {{Toledo(5), M}, {Toledo(5), M}}},
     };
-    for (const Caso& caso : casos) Executa(caso);
+    for (const Caso& caso : casos)
+        Executa(caso);
 }
 
 TEST(DecodificadorBalanca, Lider) {
     const std::vector<Caso> casos = {
-        {"four equal readings offer", "LIDER", {},
+        {"four equal readings offer",
+         "LIDER",
+         {},
          {{Lider(5), R, 5}, {Lider(5), R, 5}, {Lider(5), R, 5}, {Lider(5), O, 5}}},
-        {"a moving status withdraws", "LIDER", {},
+        {"a moving status withdraws",
+         "LIDER",
+         {},
          {{Lider(5), R, 5}, {Lider(5), R, 5}, {Lider(5), R, 5}, {Lider(5), O, 5}, {Lider(5, false), R, 5}}},
         {"two frames in one packet: the second counts", "LIDER", {}, {{Lider(3) + Lider(5), R, 5}}},
-        {"frames without their start character (TCP)", "LIDER", {},
+        {"frames without their start character (TCP)",
+         "LIDER",
+         {},
          {{"005.000E" + ETX + STX + "00", R, 5},
           {"005.000E" + ETX, R, 5},
           {"005.000E" + ETX, R, 5},
           {"005.000E" + ETX, O, 5}}},
-        {"noise changes nothing", "LIDER", {},
-         {{Lider(5), R, 5}, {Lider(5), R, 5}, {Lider(5), R, 5}, {STX + "0x5.000E" + ETX, M}, {Lider(5), O, 5}}},
-        {"after a drop below the limit four fresh readings are needed", "LIDER",
+        {"noise changes nothing",
+         "LIDER",
+         {},
+         {{Lider(5), R, 5},
+          {Lider(5), R, 5},
+          {Lider(5), R, 5},
+          {STX + "0x5.000E" + ETX, M},
+          {Lider(5), O, 5}}},
+        {"after a drop below the limit four fresh readings are needed",
+         "LIDER",
          [](TParametrizacaoPeriferico&, ContextoPesagem& c) {
              c.validaPesoMinimoMaximo = true;
              c.limite_peso = 1;
@@ -146,7 +186,8 @@ TEST(DecodificadorBalanca, Lider) {
           {Lider(4), R, 4},
           {Lider(4), R, 4},
           {Lider(4), O, 4}}},
-        {"a box left on the scale when weighing is switched on is never taken", "LIDER",
+        {"a box left on the scale when weighing is switched on is never taken",
+         "LIDER",
          [](TParametrizacaoPeriferico&, ContextoPesagem& c) { c.limite_peso = 2; },
          {{"@liga", M},
           {Lider(12), R, 12},
@@ -160,39 +201,68 @@ TEST(DecodificadorBalanca, Lider) {
           {Lider(12), R, 12},
           {Lider(12), O, 12}}},
     };
-    for (const Caso& caso : casos) Executa(caso);
+    for (const Caso& caso : casos)
+        Executa(caso);
 }
 
 TEST(DecodificadorBalanca, LibraTek) {
     const std::vector<Caso> casos = {
-        {"two equal settled readings offer", "LIBRATEK", {}, {{LibraTek(12.345), R, 12.345}, {LibraTek(12.345), O, 12.345}}},
-        {"frames of 24 or 26 characters are ignored", "LIBRATEK", {},
+        {"two equal settled readings offer",
+         "LIBRATEK",
+         {},
+         {{LibraTek(12.345), R, 12.345}, {LibraTek(12.345), O, 12.345}}},
+        {"frames of 24 or 26 characters are ignored",
+         "LIBRATEK",
+         {},
          {{STX + LibraTekCorpo(5).mid(1) + ETX, M}, {STX + "E" + LibraTekCorpo(5) + ETX, M}}},
-        {"a moving frame withdraws", "LIBRATEK", {},
-         {{LibraTek(12.345), R, 12.345}, {LibraTek(12.345), O, 12.345}, {LibraTek(12.345, false), R, 12.345}}},
-        {"frames without start and end characters (TCP)", "LIBRATEK", {},
+        {"a moving frame withdraws",
+         "LIBRATEK",
+         {},
+         {{LibraTek(12.345), R, 12.345},
+          {LibraTek(12.345), O, 12.345},
+          {LibraTek(12.345, false), R, 12.345}}},
+        {"frames without start and end characters (TCP)",
+         "LIBRATEK",
+         {},
          {{LibraTekCorpo(12.345), R, 12.345}, {LibraTekCorpo(12.345), O, 12.345}}},
-        {"with validation a net of 0.900 kg is never offered", "LIBRATEK", ValidaTaraZero,
+        {"with validation a net of 0.900 kg is never offered",
+         "LIBRATEK",
+         ValidaTaraZero,
          {{LibraTek(0.9), R, 0.9}, {LibraTek(0.9), R, 0.9}}},
-        {"a first reading of 2.000 kg is not offered at once", "LIBRATEK", {},
+        {"a first reading of 2.000 kg is not offered at once",
+         "LIBRATEK",
+         {},
          {{LibraTek(2), R, 2}, {LibraTek(2), O, 2}}},
     };
-    for (const Caso& caso : casos) Executa(caso);
+    for (const Caso& caso : casos)
+        Executa(caso);
 }
 
 TEST(DecodificadorBalanca, Digitron) {
     const std::vector<Caso> casos = {
-        {"two equal settled readings offer, a moving one withdraws", "DIGITRON", {},
+        {"two equal settled readings offer, a moving one withdraws",
+         "DIGITRON",
+         {},
          {{Digitron(7), R, 7}, {Digitron(7), O, 7}, {Digitron(7.5, false), R, 7.5}}},
-        {"a packet without a whole frame is no second reading", "DIGITRON", {},
+        {"a packet without a whole frame is no second reading",
+         "DIGITRON",
+         {},
          {{Digitron(7), R, 7}, {"lixo", M}, {STX + "E00", M}, {Digitron(7), O, 7}}},
-        {"a minus sign makes the weight negative", "DIGITRON", {}, {{Digitron(-1), R, -1}, {Digitron(-1), R, -1}}},
-        {"frames without their start character (TCP)", "DIGITRON", {},
+        {"a minus sign makes the weight negative",
+         "DIGITRON",
+         {},
+         {{Digitron(-1), R, -1}, {Digitron(-1), R, -1}}},
+        {"frames without their start character (TCP)",
+         "DIGITRON",
+         {},
          {{"E007.000" + ETX + STX + "E0", R, 7}, {"E007.000" + ETX, O, 7}}},
-        {"with validation a net of 0.900 kg is never offered", "DIGITRON", ValidaTaraZero,
+        {"with validation a net of 0.900 kg is never offered",
+         "DIGITRON",
+         ValidaTaraZero,
          {{Digitron(0.9), R, 0.9}, {Digitron(0.9), R, 0.9}}},
     };
-    for (const Caso& caso : casos) Executa(caso);
+    for (const Caso& caso : casos)
+        Executa(caso);
 }
 
 TEST(DecodificadorBalanca, Generica) {
@@ -201,37 +271,49 @@ TEST(DecodificadorBalanca, Generica) {
         p.QuantidadeVerificacaoPeso = 2;
     };
     const std::vector<Caso> casos = {
-        {"the stability character offers at once; moving withdraws", "GENERICA", {},
+        {"the stability character offers at once; moving withdraws",
+         "GENERICA",
+         {},
          {{Generico(12.345), O, 12.345}, {Generico(12.3, false), R, 12.3}, {Generico(12.345), O, 12.345}}},
         {"frames without their start character (TCP)", "GENERICA", {}, {{"E012345" + ETX, O, 12.345}}},
         {"a settled zero withdraws", "GENERICA", {}, {{Generico(5), O, 5}, {Generico(0), R, 0}}},
-        {"automatic weighing confirms once, then waits for the scale to be relieved", "GENERICA",
+        {"automatic weighing confirms once, then waits for the scale to be relieved",
+         "GENERICA",
          [](TParametrizacaoPeriferico&, ContextoPesagem& c) { c.pesagemAutomatica = true; },
          {{Generico(5), O, 5, true},
           {Generico(5), R, 5},
           {Generico(6), R, 6},
           {Generico(0, false), R, 0},
           {Generico(6), O, 6, true}}},
-        {"counted repetitions: the third equal reading is the first stable one", "GENERICA", repeticoes,
+        {"counted repetitions: the third equal reading is the first stable one",
+         "GENERICA",
+         repeticoes,
          {{Generico(5), R, 5}, {Generico(5), R, 5}, {Generico(5), O, 5}}},
-        {"an unreadable frame is no repetition", "GENERICA", repeticoes,
+        {"an unreadable frame is no repetition",
+         "GENERICA",
+         repeticoes,
          {{Generico(5), R, 5}, {STX + "E01A345" + ETX, M}, {Generico(5), R, 5}, {Generico(5), O, 5}}},
-        {"without a stability rule nothing is ever stable", "GENERICA",
+        {"without a stability rule nothing is ever stable",
+         "GENERICA",
          [](TParametrizacaoPeriferico& p, ContextoPesagem&) {
              p.UtilizaEstabilizacaoBalanca = 0;
              p.QuantidadeVerificacaoPeso = 0;
          },
          {{Generico(5), R, 5}, {Generico(5), R, 5}, {Generico(5), R, 5}}},
-        {"a fixed frame length: short frames change nothing, long ones are cut", "GENERICA",
+        {"a fixed frame length: short frames change nothing, long ones are cut",
+         "GENERICA",
          [](TParametrizacaoPeriferico& p, ContextoPesagem&) { p.TamanhoBuffer = 8; },
          {{STX + "E01234", M}, {STX + "E012345" + ETX + "xxxxx", O, 12.345}}},
-        {"with validation a net of zero or less is not offered", "GENERICA",
+        {"with validation a net of zero or less is not offered",
+         "GENERICA",
          [](TParametrizacaoPeriferico&, ContextoPesagem& c) {
              c.p_tara = 1;
              c.validaPesoMinimoMaximo = true;
          },
          {{Generico(0.8), R, 0.8}, {Generico(1.2), O, 1.2}}},
-        {"after a confirmation the scale must be relieved", "GENERICA", {},
+        {"after a confirmation the scale must be relieved",
+         "GENERICA",
+         {},
          {{Generico(5), O, 5},
           {"@confirmada", M},
           {Generico(5), R, 5},
@@ -240,7 +322,8 @@ TEST(DecodificadorBalanca, Generica) {
           {Generico(0, false), R, 0},
           {Generico(5), O, 5}}},
     };
-    for (const Caso& caso : casos) Executa(caso);
+    for (const Caso& caso : casos)
+        Executa(caso);
 }
 
 TEST(DecodificadorBalanca, RespostaDeBalancaSobPedidoPedeConfirmacao) {
@@ -254,7 +337,8 @@ TEST(DecodificadorBalanca, RespostaDeBalancaSobPedidoPedeConfirmacao) {
     EXPECT_EQ(r.oferta, Oferta::Oferece);
     EXPECT_TRUE(r.confirmaPorResposta);
     // Over TCP the answer is decoded but confirms nothing by itself.
-    const QList<ResultadoLeitura> tcp = d.DadosTcp(Generico(5) + Generico(5) + Generico(5) + Generico(5), Contexto());
+    const QList<ResultadoLeitura> tcp =
+        d.DadosTcp(Generico(5) + Generico(5) + Generico(5) + Generico(5), Contexto());
     ASSERT_FALSE(tcp.isEmpty());
     EXPECT_TRUE(tcp[0].lido);
     EXPECT_FALSE(tcp[0].confirmaPorResposta);
@@ -333,7 +417,8 @@ TEST(DecodificadorBalanca, PassosDaPesagemAutomatica) {
     };
     for (const Linha& l : linhas) {
         SCOPED_TRACE(l.nome);
-        const PassosPesagemAutomatica p = ConfirmaPesagemAutomatica(l.automatica, l.origem, l.generica, l.parametrizado);
+        const PassosPesagemAutomatica p =
+            ConfirmaPesagemAutomatica(l.automatica, l.origem, l.generica, l.parametrizado);
         EXPECT_EQ(p.desligaLiga, l.esperado.desligaLiga);
         EXPECT_EQ(p.verificaQuantidadeProduzida, l.esperado.verificaQuantidadeProduzida);
         EXPECT_EQ(p.confirma, l.esperado.confirma);

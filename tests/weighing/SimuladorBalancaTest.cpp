@@ -29,7 +29,8 @@ public:
         processo_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         processo_.start();
         if (!processo_.waitForStarted(5000)) return;
-        for (int k = 0; k < 100 && !processo_.canReadLine(); ++k) processo_.waitForReadyRead(100);
+        for (int k = 0; k < 100 && !processo_.canReadLine(); ++k)
+            processo_.waitForReadyRead(100);
         endereco_ = QString::fromLocal8Bit(processo_.readLine()).trimmed();
     }
     ~Simulador() {
@@ -59,12 +60,15 @@ QList<ResultadoLeitura> Leituras(PesagemBalanca& p, const std::function<bool(con
         vistas << r;
         fim = ate(r);
     });
-    for (int k = 0; k < ms / 20 && !fim; ++k) QTest::qWait(20);
+    for (int k = 0; k < ms / 20 && !fim; ++k)
+        QTest::qWait(20);
     QObject::disconnect(conexao);
     return vistas;
 }
 
-bool Oferecido(const ResultadoLeitura& r) { return r.oferta == Oferta::Oferece; }
+bool Oferecido(const ResultadoLeitura& r) {
+    return r.oferta == Oferta::Oferece;
+}
 
 } // namespace
 
@@ -72,7 +76,8 @@ TEST(SimuladorBalanca, CadaModeloNaSerialENoTcp) {
     for (const QString modelo : {"generic", "lider", "toledo", "libratek", "digitron"}) {
         for (const bool tcp : {false, true}) {
             SCOPED_TRACE((modelo + (tcp ? " on TCP" : " on a pseudo-terminal")).toStdString());
-            QStringList args{"--model", modelo, "--interval", "20", "--wait-client", "moving 3.5 6; stable 12.345"};
+            QStringList args{"--model", modelo,          "--interval",
+                             "20",      "--wait-client", "moving 3.5 6; stable 12.345"};
             if (tcp) args = QStringList{"--tcp", "0"} + args;
             Simulador sim(args);
             ASSERT_FALSE(sim.endereco().isEmpty());
@@ -108,7 +113,8 @@ TEST(SimuladorBalanca, CadaModeloNaSerialENoTcp) {
 
 TEST(SimuladorBalanca, RoteiroComRuidoDoisQuadrosEQuedaAZero) {
     Simulador sim({"--model", "toledo", "--interval", "20", "--wait-client",
-                   "wait 100; moving 5 2; stable 5; garbage \\x02" "1E0zz\\r; double 5; moving 2; zero 2"});
+                   "wait 100; moving 5 2; stable 5; garbage \\x02"
+                   "1E0zz\\r; double 5; moving 2; zero 2"});
     ASSERT_FALSE(sim.endereco().isEmpty());
     TParametrizacaoPeriferico p = Parametros("TOLEDO");
     p.PortaComunicacao = sim.endereco();
@@ -121,10 +127,11 @@ TEST(SimuladorBalanca, RoteiroComRuidoDoisQuadrosEQuedaAZero) {
     const QList<ResultadoLeitura> vistas =
         Leituras(pesagem, [](const ResultadoLeitura& r) { return r.peso == 0 && r.lido; });
     QStringList sequencia;
-    for (const ResultadoLeitura& r : vistas) sequencia << QStringLiteral("%1 %2").arg(r.peso).arg(NomeOferta(r.oferta));
+    for (const ResultadoLeitura& r : vistas)
+        sequencia << QStringLiteral("%1 %2").arg(r.peso).arg(NomeOferta(r.oferta));
     // The garbage frame is no reading; the two frames of one write are two readings.
-    EXPECT_EQ(sequencia, QStringList({"5 Retira", "5 Retira", "5 Retira", "5 Oferece", "5 Oferece", "2 Retira",
-                                      "0 Retira"}));
+    EXPECT_EQ(sequencia, QStringList({"5 Retira", "5 Retira", "5 Retira", "5 Oferece", "5 Oferece",
+                                      "2 Retira", "0 Retira"}));
 }
 
 TEST(SimuladorBalanca, BalancaSobPedido) {
@@ -186,4 +193,19 @@ TEST(SimuladorBalanca, DeteccaoDaPortaQueMudou) {
     EXPECT_FALSE(pesagem.conecta(p));
     ASSERT_EQ(perdida.size(), 1);
     EXPECT_EQ(perdida[0][0].toString(), MensagensBalanca::BalancaNaoLocalizada());
+}
+
+TEST(SimuladorBalanca, SemLinhaDeParametrosAbreAPortaDoPortIni) {
+    Simulador sim({"--model", "generic", "stable 4"});
+    ASSERT_FALSE(sim.endereco().isEmpty());
+    QTemporaryDir dir;
+    ConfiguracaoSerial guardada = ConfiguracaoSerial::PadraoBalanca();
+    guardada.porta = "COM5";
+    ASSERT_TRUE(ArquivoPortas(dir.filePath("PORT.INI")).Grava(ArquivoPortas::SecaoBalanca(), guardada));
+    PesagemBalanca pesagem;
+    pesagem.setArquivoPortas(dir.filePath("PORT.INI"));
+    const QString escala = sim.endereco();
+    pesagem.setResolvePorta([escala](const QString& nome) { return nome == "COM5" ? escala : QString(); });
+    EXPECT_TRUE(pesagem.conecta(TParametrizacaoPeriferico{}));
+    EXPECT_EQ(pesagem.canal().descricao(), escala);
 }

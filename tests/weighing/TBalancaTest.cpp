@@ -49,25 +49,37 @@ TEST(TBalanca, GeraStringLeitura) {
     struct Linha {
         const char* nome;
         int tamanho;
-        QStringList leituras;   // texts received, one call each
-        QStringList quadros;    // what each call returns
-        QString buffer;         // what the buffer holds at the end
+        QStringList leituras; // texts received, one call each
+        QStringList quadros;  // what each call returns
+        QString buffer;       // what the buffer holds at the end
     };
     const Linha linhas[] = {
         {"a whole frame", 8, {STX + "E012345\x03"}, {"E012345\x03"}, ""},
         {"a frame over two reads", 8, {STX + "E01", "2345\x03"}, {"", "E012345\x03"}, ""},
         {"noise before the start is dropped", 8, {"xx" + STX + "E0", "12345\x03"}, {"", "E012345\x03"}, ""},
-        {"one frame per call, the rest waits", 8, {STX + "E012345\x03" + STX + "E054321\x03", ""},
-         {"E012345\x03", "E054321\x03"}, ""},
-        {"without a start the buffer keeps its last 200 characters", 8, {QString(250, 'x')}, {""}, QString(200, 'x')},
-        {"25 characters when no length is set", 0, {STX + QString(24, '1'), "2"}, {"", QString(24, '1') + "2"}, ""},
+        {"one frame per call, the rest waits",
+         8,
+         {STX + "E012345\x03" + STX + "E054321\x03", ""},
+         {"E012345\x03", "E054321\x03"},
+         ""},
+        {"without a start the buffer keeps its last 200 characters",
+         8,
+         {QString(250, 'x')},
+         {""},
+         QString(200, 'x')},
+        {"25 characters when no length is set",
+         0,
+         {STX + QString(24, '1'), "2"},
+         {"", QString(24, '1') + "2"},
+         ""},
     };
     for (const Linha& l : linhas) {
         SCOPED_TRACE(l.nome);
         TBalanca b;
         b.setCaracterInicioString(2);
         b.setTamanhoBuffer(l.tamanho);
-        for (int k = 0; k < l.leituras.size(); ++k) EXPECT_EQ(b.geraStringLeitura(l.leituras[k]), l.quadros[k]);
+        for (int k = 0; k < l.leituras.size(); ++k)
+            EXPECT_EQ(b.geraStringLeitura(l.leituras[k]), l.quadros[k]);
         EXPECT_EQ(b.BufferTcp(), l.buffer);
     }
 }

@@ -7,7 +7,9 @@
 
 namespace {
 
-QByteArray Caracter(int codigo) { return codigo > 0 && codigo < 256 ? QByteArray(1, char(codigo)) : QByteArray(); }
+QByteArray Caracter(int codigo) {
+    return codigo > 0 && codigo < 256 ? QByteArray(1, char(codigo)) : QByteArray();
+}
 
 // The weight as whole units of the last implied decimal, zero-padded to `digitos` (a minus
 // sign takes the first place).
@@ -118,7 +120,8 @@ QByteArray Desescapa(const QString& texto) {
 bool MontaRoteiro(const QStringList& passos, const FormatoQuadro& f, Roteiro* roteiro, QString* erro) {
     QStringList linhas;
     for (const QString& p : passos)
-        for (const QString& l : p.split(QRegularExpression("[;\n]"))) linhas << l;
+        for (const QString& l : p.split(QRegularExpression("[;\n]")))
+            linhas << l;
     int pausa = 0;
     for (const QString& bruta : linhas) {
         const QString linha = bruta.section('#', 0, 0).trimmed();
@@ -149,7 +152,8 @@ bool MontaRoteiro(const QStringList& passos, const FormatoQuadro& f, Roteiro* ro
             if (!zero && (!ok1 || kg == -1e300)) return falha("peso em kg esperado");
             const int n = int(numero(zero ? 0 : 1, 1, &ok2));
             if (!ok2 || n < 1) return falha("quantidade inválida");
-            for (int k = 0; k < n; ++k) acrescenta(Quadro(f, kg, comando != "moving"));
+            for (int k = 0; k < n; ++k)
+                acrescenta(Quadro(f, kg, comando != "moving"));
         } else if (comando == "double") {
             const double kg = numero(0, -1e300, &ok1);
             if (!ok1 || kg == -1e300) return falha("peso em kg esperado");

@@ -8,11 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextStream>
-#include <QPointer>
 #include <QTimer>
 
 #include <cerrno>
@@ -63,7 +63,8 @@ void AoSinal(int) {
 
 class Simulador : public QObject {
 public:
-    Simulador(const Roteiro& roteiro, int intervalo, int codigoPedido, bool sai, bool aguardaCliente, bool verboso)
+    Simulador(const Roteiro& roteiro, int intervalo, int codigoPedido, bool sai, bool aguardaCliente,
+              bool verboso)
         : roteiro_(roteiro), intervalo_(intervalo), codigoPedido_(codigoPedido), sai_(sai),
           aguardaCliente_(aguardaCliente), verboso_(verboso) {}
 
@@ -101,7 +102,8 @@ public:
     bool abreTcp(const QHostAddress& endereco, quint16 porta, QString* caminho) {
         servidor_ = new QTcpServer(this);
         if (!servidor_->listen(endereco, porta)) return false;
-        *caminho = QStringLiteral("%1:%2").arg(servidor_->serverAddress().toString()).arg(servidor_->serverPort());
+        *caminho =
+            QStringLiteral("%1:%2").arg(servidor_->serverAddress().toString()).arg(servidor_->serverPort());
         connect(servidor_, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* s = servidor_->nextPendingConnection()) {
                 clientes_ << s;
@@ -241,9 +243,10 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName("kapro-scale-sim");
 
     QCommandLineParser cl;
-    cl.setApplicationDescription("A scale for the labelling station: sends the frames of a scale model, from a "
-                                 "script of readings, on a pseudo-terminal or a TCP port. Prints the path (or "
-                                 "host:port) the station opens on its first line of output.");
+    cl.setApplicationDescription(
+        "A scale for the labelling station: sends the frames of a scale model, from a "
+        "script of readings, on a pseudo-terminal or a TCP port. Prints the path (or "
+        "host:port) the station opens on its first line of output.");
     cl.addHelpOption();
     cl.addOptions({
         {"model", "generic, lider, toledo, libratek or digitron (default generic).", "model", "generic"},
@@ -295,7 +298,8 @@ int main(int argc, char** argv) {
     QStringList passos = cl.positionalArguments();
     if (cl.isSet("script")) {
         QFile arquivo(cl.value("script"));
-        if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Text)) return Falha("roteiro ilegível: " + arquivo.fileName());
+        if (!arquivo.open(QIODevice::ReadOnly | QIODevice::Text))
+            return Falha("roteiro ilegível: " + arquivo.fileName());
         passos.prepend(QString::fromUtf8(arquivo.readAll()));
     }
     Roteiro roteiro;
