@@ -38,20 +38,23 @@ bool CanalBalanca::abreSerial(const QString& dispositivo, const ConfiguracaoSeri
     tipo_ = Tipo::Serial;
     configuracao_ = c;
     dispositivo_ = dispositivo;
+    const QString nome = c.porta.isEmpty() ? dispositivo : c.porta;
+    const QString indisponivel =
+        leitor_ ? MensagensBalanca::LeitorIndisponivel(nome) : MensagensBalanca::PortaIndisponivel(nome);
     if (dispositivo.isEmpty() || !PortaSerialExiste(dispositivo)) {
-        if (aviso) *aviso = MensagensBalanca::PortaIndisponivel(c.porta.isEmpty() ? dispositivo : c.porta);
+        if (aviso) *aviso = indisponivel;
         avisaEstado();
         return false;
     }
     serial_->setPortName(dispositivo);
-    AplicaConfiguracao(*serial_, c);
+    AplicaConfiguracao(*serial_, c, leitor_);
     const bool aberta = serial_->open(QIODevice::ReadWrite);
     if (aberta) {
         serial_->clear(QSerialPort::AllDirections);
         // Settings the device does not take (a pseudo-terminal has no modem lines) are no failure.
         serial_->clearError();
     } else if (aviso) {
-        *aviso = MensagensBalanca::PortaIndisponivel(c.porta.isEmpty() ? dispositivo : c.porta);
+        *aviso = indisponivel;
     }
     avisaEstado();
     return aberta;

@@ -34,6 +34,8 @@ public:
     void fecha();
     // Where fecha keeps the serial settings; an empty path keeps nothing.
     void guardaConfiguracaoEm(const QString& caminhoIni, const QString& secao);
+    // The channel serves a serial bar-code reader: the rates a reader knows, the reader's warning.
+    void setLeitor(bool leitor) { leitor_ = leitor; }
 
     bool conectado() const;
     Tipo tipo() const { return tipo_; }
@@ -74,6 +76,7 @@ private:
     QString caminhoIni_;
     QString secaoIni_;
     bool descartaNulos_ = false;
+    bool leitor_ = false;
     bool conectadoAnterior_ = false;
 };
 

@@ -1,6 +1,7 @@
 // The scale channel on a pseudo-terminal and on loopback TCP, the serial settings and PORT.INI.
 
 #include "weighing/CanalBalanca.h"
+#include "weighing/LeitorSerial.h"
 #include "weighing/MensagensBalanca.h"
 
 #include <QSerialPort>
@@ -227,4 +228,38 @@ TEST(ConfiguracaoPorta, ArquivoPortasGuardaCadaPapel) {
     ASSERT_TRUE(arquivo.Grava(ArquivoPortas::SecaoLeitor(), leitor));
     EXPECT_EQ(arquivo.Le(ArquivoPortas::SecaoBalanca()).value_or(ConfiguracaoSerial{}), balanca);
     EXPECT_EQ(arquivo.Le(ArquivoPortas::SecaoLeitor()).value_or(ConfiguracaoSerial{}), leitor);
+}
+
+TEST(CanalBalanca, LeitorSerial) {
+    Pty pty;
+    ASSERT_FALSE(pty.caminho.isEmpty());
+    QTemporaryDir dir;
+    TParametrizacaoPeriferico p;
+    p.Parametrizado = true;
+    p.TipoLeitor = "S";
+    p.PortaComunicacaoLeitor = "COM2";
+    p.BitsSegundosLeitor = 115200; // no reader rate: the port keeps its own
+    p.BitsDadosLeitor = 8;
+    p.BitsParadaLeitor = 1;
+    p.StringInicioLeitor = "#";
+    p.StringFimLeitor = "\r";
+    CanalBalanca canal;
+    LeitorPacotes pacotes;
+    QObject::connect(&canal, &CanalBalanca::dadosRecebidos, &pacotes, &LeitorPacotes::recebe);
+    QSignalSpy lidos(&pacotes, &LeitorPacotes::pacote);
+    const QString caminho = pty.caminho;
+    auto resolve = [caminho](const QString& nome) { return nome == "COM2" ? caminho : QString(); };
+    QString aviso;
+    ASSERT_TRUE(ConectaLeitorSerial(canal, pacotes, p, resolve, dir.filePath("PORT.INI"), &aviso))
+        << aviso.toStdString();
+    EXPECT_NE(canal.serial()->baudRate(), 115200);
+    pty.escreve("lixo#7891234567895\r#12");
+    ASSERT_TRUE(lidos.wait(5000));
+    EXPECT_EQ(lidos.at(0).at(0).toString(), "#7891234567895\r");
+
+    p.PortaComunicacaoLeitor = "COM8";
+    EXPECT_FALSE(ConectaLeitorSerial(canal, pacotes, p, resolve, dir.filePath("PORT.INI"), &aviso));
+    EXPECT_EQ(aviso, MensagensBalanca::LeitorIndisponivel("COM8"));
+    p.TipoLeitor = "T";
+    EXPECT_FALSE(ConectaLeitorSerial(canal, pacotes, p, resolve, dir.filePath("PORT.INI"), &aviso));
 }
