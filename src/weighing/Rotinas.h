@@ -131,3 +131,7 @@ TControleFluxo TraduzControleFluxo(const QString& Texto, TControleFluxo Atual);
 TParametrizacaoPeriferico CarregaParametrizacaoPeriferico(int CodigoEmpresa, const QString& Estacao,
                                                           int ItemBalanca);
 TParametrizacaoPeriferico CarregaParametrizacaoPadrao(int CodigoEmpresa, const QString& Estacao);
+
+// Stores `Porta` as the port of the record's scale item (id_parametro_balanca_item), after
+// detection found the scale there. Database errors propagate.
+void AtualizaPortaSerialBalanca(const TParametrizacaoPeriferico& Parametros, const QString& Porta);
