@@ -60,7 +60,7 @@ VALUES (1, 1, 1, 'Balança de plataforma 300 kg', 1, 'COM1', 'S', 1, 0);
 -- Estação de demonstração: balança padrão na serial, uma segunda balança em rede
 -- (simulador em 127.0.0.1:9761) e a impressora padrão do sistema. Quadro genérico:
 -- STX, caractere de estabilidade ('E' estável, 'I' oscilando), peso em 6 dígitos
--- com 3 decimais, ETX.
+-- com 3 decimais, ETX; as posições contam a partir do STX, como o pacote chega.
 INSERT INTO kapro_pcp.parametro_balanca
        (id_parametro_balanca, estacao, codigo_empresa, nome_alias, porta_impressora_1,
         resolucao_impressora_zebra, balanca, bits_segundos, bits_dados, bits_parada,
@@ -71,15 +71,16 @@ INSERT INTO kapro_pcp.parametro_balanca
 VALUES (2, 'BALANCA-DEMO', 1, 'Estação de demonstração', 'TSPRN',
         '1', 'TOLEDO', 9600, 8, 1,
         'NENHUM', 'NENHUM', 'COM1', 2, 3, 'E',
-        'I', 1, 2, 6, 3,
+        'I', 2, 3, 6, 3,
         1, 3, 0,
         0, 0, 1);
 
 INSERT INTO kapro_pcp.parametro_balanca_item
        (id_parametro_balanca_item, id_parametro_balanca, id_balanca, descricao_balanca,
-        padrao, porta, comunicacao, ip, ip_porta, detectar_porta_serial, protocolo_captura_peso)
-VALUES (21, 2, 1, 'Balança de plataforma (serial)', 1, 'COM1', 'S', NULL, NULL, 0, 0),
-       (22, 2, 3, 'Balança de mesa (rede)',         0, NULL,   'I', '127.0.0.1', 9761, 0, 0);
+        padrao, porta, comunicacao, ip, ip_porta, detectar_porta_serial, protocolo_captura_peso,
+        tamanho_string)
+VALUES (21, 2, 1, 'Balança de plataforma (serial)', 1, 'COM1', 'S', NULL, NULL, 0, 0, NULL),
+       (22, 2, 3, 'Balança de mesa (rede)',         0, NULL,   'I', '127.0.0.1', 9761, 0, 0, 7);
 
 -- A estação de demonstração é o terminal de saída do embutimento, para a
 -- linguiça toscana.

@@ -1,7 +1,8 @@
 #include "Rotinas.h"
 
-#include "platform/db/Query.h"
 #include "common/U_KAPRO.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Query.h"
 
 #include <QStringList>
 
@@ -301,4 +302,14 @@ TParametrizacaoPeriferico CarregaParametrizacaoPeriferico(int CodigoEmpresa, con
 
 TParametrizacaoPeriferico CarregaParametrizacaoPadrao(int CodigoEmpresa, const QString& Estacao) {
     return CarregaParametrizacaoPeriferico(CodigoEmpresa, Estacao, 0);
+}
+
+void AtualizaPortaSerialBalanca(const TParametrizacaoPeriferico& Parametros, const QString& Porta) {
+    Query q(BancoPrincipal);
+    q.setSql(QStringList{
+        kapro::db::dialect::callProcedure("kapro_pcp.pkg_parametro_balanca_item.setar_porta_serial_balanca",
+                                          {"p_id_parametro_balanca_item", "p_porta"})});
+    q.paramByName("p_id_parametro_balanca_item").setAsFloat(Parametros.id_parametro_balanca_item);
+    q.paramByName("p_porta").setAsString(Porta);
+    q.execSql();
 }

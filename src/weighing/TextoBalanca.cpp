@@ -1,5 +1,9 @@
 #include "TextoBalanca.h"
 
+#include "common/Numeros.h"
+
+#include <cmath>
+
 QString RetornaValor(const QString& cIni, const QString& cFim, const QString& sS) {
     QString s = sS;
     QString resultado;
@@ -24,4 +28,35 @@ QString SomenteNumeros(const QString& texto) {
     for (const QChar c : texto)
         if (c >= '0' && c <= '9') out += c;
     return out;
+}
+
+qsizetype Posicao(const QString& procurado, const QString& texto) {
+    if (procurado.isEmpty()) return 0;
+    return texto.indexOf(procurado) + 1;
+}
+
+QString Copia(const QString& texto, qsizetype inicio, qsizetype quantos) {
+    if (inicio < 1) inicio = 1;
+    if (quantos <= 0 || inicio > texto.size()) return {};
+    return texto.mid(inicio - 1, quantos);
+}
+
+QString CaracterDoCodigo(int codigo) {
+    if (codigo <= 0 || codigo > 0xFFFF) return {};
+    return QString(QChar(char16_t(codigo)));
+}
+
+double LeNumeroPeso(const QString& campo, QChar decimal, bool* ok) {
+    *ok = false;
+    const QString t = campo.trimmed();
+    for (qsizetype k = 0; k < t.size(); ++k) {
+        const QChar c = t[k];
+        const bool sinal = (c == '-' || c == '+') && k == 0;
+        if (!(c.isDigit() && c.unicode() < 128) && c != decimal && !sinal) return 0;
+    }
+    bool bom = false;
+    const double v = TextoParaReal(t, decimal, &bom);
+    if (!bom || !std::isfinite(v)) return 0;
+    *ok = true;
+    return v;
 }

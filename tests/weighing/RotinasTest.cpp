@@ -464,3 +464,16 @@ TEST_F(RotinasTest, DemoStationLoads) {
     EXPECT_NE(r.TipoRotinaBalanca, "G");
     EXPECT_EQ(r.portaImpressora1, "TSPRN");
 }
+
+TEST_F(RotinasTest, PortaDetectadaFicaNoItem) {
+    exec("INSERT INTO kapro_pcp.parametro_balanca (id_parametro_balanca, estacao, codigo_empresa, balanca, "
+         "porta) "
+         "VALUES (905, 'TESTE-DETECTA', 1, 'LIDER', 'COM1')");
+    exec("INSERT INTO kapro_pcp.parametro_balanca_item (id_parametro_balanca_item, id_parametro_balanca, "
+         "padrao, porta) "
+         "VALUES (951, 905, 1, 'COM3')");
+    TParametrizacaoPeriferico p = CarregaParametrizacaoPeriferico(1, "TESTE-DETECTA", 951);
+    ASSERT_EQ(p.PortaComunicacao, "COM3");
+    AtualizaPortaSerialBalanca(p, "COM7");
+    EXPECT_EQ(CarregaParametrizacaoPeriferico(1, "TESTE-DETECTA", 951).PortaComunicacao, "COM7");
+}
