@@ -132,13 +132,11 @@ TParametrizacaoPeriferico CarregaParametrizacaoPeriferico(int CodigoEmpresa, con
                                                           int ItemBalanca);
 TParametrizacaoPeriferico CarregaParametrizacaoPadrao(int CodigoEmpresa, const QString& Estacao);
 
-<<<<<<< HEAD
 // The one order of a station's scale items (alias PBI), wherever they are listed or the default
 // is picked: the item marked default (PADRAO 1) first, then those left empty (which count as
 // default too), then the others, each group oldest first.
 QString OrdemItensBalanca();
-=======
+
 // Stores `Porta` as the port of the record's scale item (id_parametro_balanca_item), after
 // detection found the scale there. Database errors propagate.
 void AtualizaPortaSerialBalanca(const TParametrizacaoPeriferico& Parametros, const QString& Porta);
->>>>>>> balanca
