@@ -6,7 +6,7 @@
 enum class TPrograma { EntradaProducao, SaidaProducao };
 
 // The production stop window ("Controle Parada Produção"). The monitoring of stops arrives
-// with the production stop control; `gerenciarParada` records that it was asked for.
+// with the production stop control; its entry points record what they were asked for.
 class TF_ControleParadaProducao : public TF_Single_Form5 {
     Q_OBJECT
 public:
@@ -21,4 +21,10 @@ public:
         vIdLinhaProducaoAtiva = linhaProducaoDefault;
         gerenciando = true;
     }
+    // The line and order the stops are counted for, and a stop the operator starts by hand.
+    double vIdTabelaPcp = 0;
+    int paradasManuais = 0;
+    void atualizaLinhaProducao(int idLinhaProducao) { vIdLinhaProducaoAtiva = idLinhaProducao; }
+    void setIdTabelaPCP(double idTabelaPcp) { vIdTabelaPcp = idTabelaPcp; }
+    void ativaParadaProducao() { ++paradasManuais; }
 };

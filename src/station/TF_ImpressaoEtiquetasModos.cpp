@@ -115,7 +115,7 @@ void TF_ImpressaoEtiquetas::Habilita_Desabilita_Botoes(bool situacao) {
     }
     Edit2->clear();
     DravikSpinEdit1->clear();
-    lblDescricaoProduto->clear();
+    Label5->clear();
     Edit2->setEnabled(false);
     SpeedButton1->setEnabled(false);
     DravikSpinEdit1->setEnabled(false);
