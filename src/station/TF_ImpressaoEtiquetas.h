@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QVector>
 
+class QAbstractItemDelegate;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -462,6 +463,9 @@ private:
     QVariant chaveOrdem_;
     // The selector's text at the last line or process change.
     QString textoLinhaAnterior_;
+    QAbstractItemDelegate* formatoPeso_ = nullptr;
+    // A product was refused: the next confirmation sets the product up in full.
+    bool confirmacaoCompleta_ = false;
     bool mostrandoLoteAbate_ = false;
     bool digitandoLoteAbate_ = false;
 };

@@ -153,12 +153,13 @@ void TF_ImpressaoEtiquetas::SpeedButton1Click() {
 
 void TF_ImpressaoEtiquetas::Edit2Exit() {
     registra("Edit2Exit");
-    const QString N = Edit2->text().trimmed();
+    QString N = Edit2->text().trimmed();
     codigo_produto_new = N;
     codigo_produto_new_pecas = N;
 
     // A refused product: the lot captions cleared, the field focused, the next confirmation in full.
     auto recusa = [this](const QString& texto, int fonte, bool zeraChave) {
+        confirmacaoCompleta_ = true;
         Desliga();
         mensagem(texto, fonte);
         Label17->clear();
@@ -199,6 +200,18 @@ void TF_ImpressaoEtiquetas::Edit2Exit() {
         return finaliza();
     }
 
+    // A portioned-product label is read first: its product is what the order is looked for, and
+    // each label brings its own weights and pieces.
+    leituraEtiquetaPorcionado = false;
+    if (produto::EEtiquetaPorcionado(N)) {
+        const auto etiqueta = produto::LeEtiquetaPorcionado(N);
+        if (!etiqueta) return recusa("Código de Barras de Porcionados inválido!", 15, true);
+        leituraEtiquetaPorcionado = true;
+        etiquetaPorcionado = *etiqueta;
+        N = QString::number(etiqueta->codigoProduto);
+        codigo_produto_new = N;
+    }
+
     // 2. Internal labels already read for another product.
     if (N != codigo_produto_old && codigoProtudoEtiquetaInterna.size() != produto::TamanhoEtiquetaInterna &&
         !etiquetaInterna.isEmpty()) {
@@ -219,6 +232,7 @@ void TF_ImpressaoEtiquetas::Edit2Exit() {
     id_tabela_pcp_new = textoCodigo(ordemProducao("ID_TABELA_PCP"));
     F_ControleParadaProducao->setIdTabelaPCP(idOrdemAtual());
     if (idOrdemAtual() == 0) {
+        confirmacaoCompleta_ = true;
         if (!AbortaProcesso)
             kapro::ui::messageBox("Não existe OP ativa ou usuário não tem permissão no turno da linha de produção ! "
                                   "Por Favor verifique!",
@@ -231,8 +245,11 @@ void TF_ImpressaoEtiquetas::Edit2Exit() {
     if (codigoEAN13Lido.isEmpty()) codigoEAN13Lido = codigoEAN13LidoOld;
     const bool mudou = codigo_produto_new != codigo_produto_old || id_item_tabela_pcp_new != id_item_tabela_pcp_old ||
                        codigoEAN13Lido != codigoEAN13LidoOld ||
-                       codigoProtudoEtiquetaInterna.size() == produto::TamanhoEtiquetaInterna;
+                       codigoProtudoEtiquetaInterna.size() == produto::TamanhoEtiquetaInterna ||
+                       leituraEtiquetaPorcionado || confirmacaoCompleta_;
     if (mudou && Edit2->isEnabled()) {
+        // After a refusal the next product is set up in full, even when it is the same again.
+        confirmacaoCompleta_ = false;
         // 6. Preparation.
         VerificaRecipienteIndustrial(codigo_produto_new);
         codigoProtudoEtiquetaInternaOLD = codigoProtudoEtiquetaInterna;
@@ -244,16 +261,6 @@ void TF_ImpressaoEtiquetas::Edit2Exit() {
             b_Liga->setChecked(true);
         }
         B_SaldoProducao->setEnabled(tipoLinha() != "T");
-
-        if (produto::EEtiquetaPorcionado(codigo_produto_new)) {
-            const auto etiqueta = produto::LeEtiquetaPorcionado(codigo_produto_new);
-            if (!etiqueta) return recusa("Código de Barras de Porcionados inválido!", 15, true);
-            leituraEtiquetaPorcionado = true;
-            etiquetaPorcionado = *etiqueta;
-            codigo_produto_new = QString::number(etiqueta->codigoProduto);
-        } else {
-            leituraEtiquetaPorcionado = false;
-        }
 
         {
             Query q(BancoPrincipal);
@@ -290,6 +297,7 @@ void TF_ImpressaoEtiquetas::Edit2Exit() {
             if (QStringList{"D", "E", "M", "I"}.contains(tipo) && detalhe("ID_EMBALAGEM").isNull()) {
                 if (!login()->arquivo_balanca.isEmpty() && parametrizado) Desliga();
                 mensagem("Este produto não possui embalagem! Favor rever o cadastro!", 13);
+                confirmacaoCompleta_ = true;
                 Label17->clear();
                 Label22->clear();
                 Label16->clear();
@@ -341,6 +349,7 @@ void TF_ImpressaoEtiquetas::Edit2Exit() {
                 DefineDataProducao();
             } else if (detalhe("ORIGEM").toString() != "T") {
                 mensagem("Este Produto não pertence à Linha de Produto Carne com Osso!", 11);
+                confirmacaoCompleta_ = true;
                 Edit2->setFocus();
             } else {
                 Label5->setText(detalhe("DESCRICAO").toString());
@@ -362,6 +371,7 @@ void TF_ImpressaoEtiquetas::Edit2Exit() {
             F_ImpressaoEtiquetasMensagem->Pergunta("Produto Inexistente nesta Ordem de Produção! Deseja substituí-la?");
             Q_Prioridade_OP.close();
             Q_OrdemProducaoDefault.close();
+            confirmacaoCompleta_ = true;
             if (F_ImpressaoEtiquetasMensagem->resultado == 6)
                 LocalizaProximaOrdem();
             else

@@ -21,6 +21,8 @@ void TF_ImpressaoEtiquetas::BuscaResumoProducao(const QString& NomeUser, double 
     Q_Resumo.paramByName("id_processo").setAsFloat(porProcesso ? login()->processo("ID_PROCESSO").toDouble() : 0);
     Q_Resumo.open();
     DS_Resumo->refresh();
+    const int peso = DS_Resumo->columnOfField("PESO");
+    if (peso >= 0) DBCtrlGrid1->setItemDelegateForColumn(peso, formatoPeso_);
     if (!Q_Resumo.isEmpty()) DBCtrlGrid1->setCurrentIndex(DS_Resumo->index(0, 0));
     Q_ResumoAfterScroll();
 }

@@ -4,6 +4,8 @@
 
 #include "forms/Lampada.h"
 #include "forms/NumEdit.h"
+#include "platform/env/FormatSettings.h"
+#include "common/Numeros.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +27,20 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// Weights of a grid's PESO column as the summary shows them ("###,###,###,##0.000"), with the
+// station's separators.
+class FormatoPeso : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& valor, const QLocale& local) const override {
+        bool numero = false;
+        const double v = valor.toDouble(&numero);
+        if (!numero) return QStyledItemDelegate::displayText(valor, local);
+        const kapro::env::FormatSettings& f = kapro::env::formatSettings();
+        return RealParaTexto(v, 3, {f.decimalSeparator, f.thousandSeparator}, true);
+    }
+};
 
 // A row of the process product list as its panel shows it: description, code and boxes, and
 // the produced percentage as a bar with its text. The row's columns come from the list's query.
@@ -361,6 +377,7 @@ void TF_ImpressaoEtiquetas::montaTela() {
     resumo->addWidget(rotulo(PnlResumo, "lblResumo", "Últimas Caixas"));
     DBCtrlGrid1 = grade(PnlResumo, "DBCtrlGrid1");
     DBCtrlGrid1->setMinimumHeight(5 * 22);
+    formatoPeso_ = new FormatoPeso(DBCtrlGrid1);
     resumo->addWidget(DBCtrlGrid1);
     lotes->addWidget(PnlResumo, 1);
     esquerda->addLayout(lotes);
