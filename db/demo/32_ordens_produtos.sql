@@ -218,7 +218,7 @@ INSERT INTO kapro_pcp.lote_entrada
        (id_lote_entrada, numero_caixa, data_producao, sequencial_produto, peso, tipo_movimento,
         especie_movimento, id_parametro_lote, quantidade, producao, id_tabela_pcp, id_item_tabela_pcp,
         id_linha_producao, nome_terminal, id_processo, data_etiqueta)
-SELECT e.caixa, lpad(e.caixa::text, 9, '0') || '001',
+SELECT e.caixa, e.caixa::text || '001',
        date_trunc('day', kapro.data_hora_servidor()), e.produto, e.peso, 100,
        'PRD', e.lote, e.pecas, 1, e.ordem, e.item,
        e.linha, 'BALANCA-DEMO', e.processo, kapro.data_hora_servidor() - e.minutos * interval '1 minute'
@@ -247,4 +247,4 @@ INSERT INTO kapro_pcp.lote_entrada_lote_abate (id_lote_entrada_lote_abate, id_lo
 SELECT nextval('kapro_pcp.sq_lote_entrada_lote_abate'), l.id_lote_entrada, x.lote, x.pecas
   FROM kapro_pcp.lote_entrada l
   CROSS JOIN (VALUES (1, 6), (2, 4)) AS x(lote, pecas)
- WHERE l.numero_caixa = '900008001';
+ WHERE l.id_lote_entrada = 900008;

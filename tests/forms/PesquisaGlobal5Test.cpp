@@ -253,7 +253,7 @@ TEST_F(PesquisaGlobal5Test, KeysOfTheMenus) {
         QTest::mouseDClick(janela->DBGrid1->viewport(), Qt::LeftButton, {}, ponto);
         return d->result();
     });
-    EXPECT_EQ(janela->Open("SELECT sequencial_produto, descricao FROM kapro_ven.produto", 1, 2, 3, pgWordSearch, "SEQUENCIAL_PRODUTO"),
+    EXPECT_EQ(janela->Open("SELECT sequencial_produto, descricao FROM (SELECT * FROM kapro_ven.produto WHERE codigo_produto IN (1001, 1002, 2001, 3001) OR codigo_produto >= 9000) produto", 1, 2, 3, pgWordSearch, "SEQUENCIAL_PRODUTO"),
               QVariant(3.0));
 }
 

@@ -46,11 +46,14 @@ protected:
 
     // A key as the operator presses it: to the control that has the focus.
     static void tecla(TF_ImpressaoEtiquetas* e, Qt::Key k, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        if (!e->isActiveWindow()) QApplication::setActiveWindow(e);
         QTest::keyClick(e->focusWidget() ? e->focusWidget() : static_cast<QWidget*>(e), k, mod);
     }
     // Types a product code into the product field and presses Enter, as the operator (or a
     // reader) does: Enter goes to the pieces field, and leaving the product field confirms it.
     static void digitaProduto(TF_ImpressaoEtiquetas* e, const QString& codigo) {
+        // Back at the station after a dialog, as the operator is.
+        QApplication::setActiveWindow(e);
         e->Edit2->setFocus();
         e->Edit2->clear();
         QTest::keyClicks(e->Edit2, codigo);

@@ -164,7 +164,7 @@ TEST_F(ProdutoTest, WeightLimitsAndPiecesByLineType) {
         bool leituraSomente;
     } casos[] = {
         {"Desossa Bovina", "1001", 19.05 * 1.7, 19.05 * 0.7, 10, false},  // no limits on the item
-        {"Desossa Bovina", "1003", 24, 18, 0, true},                     // the item's limits; slaughter lots
+        {"Desossa Bovina", "1003", 24, 18, 10, true},  // the item's limits; the pieces of the proposed slaughter lots
         {"Tendal Carne com Osso", "3001", 81.2 * 1.9, 81.2 * 0.9, 1, false},
     };
     for (const Caso& c : casos) {
