@@ -135,10 +135,15 @@ TF_ImpressaoEtiquetas::TF_ImpressaoEtiquetas(TF_ImpressaoEtiquetasLogin* login)
     ctrlProdutos->setModel(DS_SaldoProducao);
     DS_Resumo = new kapro::ui::QueryTableModel(&Q_Resumo, this);
     DS_Resumo->setColumnHidden("ID_LOTE_ENTRADA");
+    for (const auto& [campo, titulo] : {std::pair{"NUMERO_CAIXA", "Caixa"}, std::pair{"PESO", "Peso"},
+                                        std::pair{"HORA", "Hora"}, std::pair{"CODIGO_PRODUTO", "Produto"}})
+        DS_Resumo->setCaption(campo, titulo);
     DBCtrlGrid1->setModel(DS_Resumo);
     DS_ResumoLote = new kapro::ui::QueryTableModel(&Q_ResumoLote, this);
     for (const char* c : {"NUMERO_LOTE", "ID_LOTE_ENTRADA_LOTE_ABATE", "ID_LOTE_ENTRADA", "ID_LOTE_ABATE"})
         DS_ResumoLote->setColumnHidden(c);
+    DS_ResumoLote->setCaption("QUANTIDADE_PECA", "Peças");
+    DS_ResumoLote->setCaption("SEQUENCIA", "Lote Abate");
     DBCtrlGrid2->setModel(DS_ResumoLote);
 
     auto temporizador = [this](int ms, bool ligado) {

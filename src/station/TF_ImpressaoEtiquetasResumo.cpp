@@ -7,6 +7,7 @@
 #include "TF_ImpressaoEtiquetasLogin.h"
 #include "platform/ui/QueryTableModel.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -23,6 +24,14 @@ void TF_ImpressaoEtiquetas::BuscaResumoProducao(const QString& NomeUser, double 
     DS_Resumo->refresh();
     const int peso = DS_Resumo->columnOfField("PESO");
     if (peso >= 0) DBCtrlGrid1->setItemDelegateForColumn(peso, formatoPeso_);
+    // Box, weight, time and product, in that order on the screen.
+    QHeaderView* cabecalho = DBCtrlGrid1->horizontalHeader();
+    int posicao = 0;
+    for (const char* campo : {"NUMERO_CAIXA", "PESO", "HORA", "CODIGO_PRODUTO"}) {
+        const int coluna = DS_Resumo->columnOfField(campo);
+        if (coluna >= 0) cabecalho->moveSection(cabecalho->visualIndex(coluna), posicao++);
+    }
+    DBCtrlGrid1->resizeColumnsToContents();
     if (!Q_Resumo.isEmpty()) DBCtrlGrid1->setCurrentIndex(DS_Resumo->index(0, 0));
     Q_ResumoAfterScroll();
 }

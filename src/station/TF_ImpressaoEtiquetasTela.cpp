@@ -221,6 +221,7 @@ void TF_ImpressaoEtiquetas::montaTela() {
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
     Label5 = rotulo(produto, "Label5");
     Label5->setMinimumWidth(180);
+    Label5->setWordWrap(true);
     Label22 = rotulo(produto, "Label22");
     Label16 = rotulo(produto, "Label16");
     for (QLabel* l : {Label22, Label16}) {
