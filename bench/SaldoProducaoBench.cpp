@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
 
     const QString db = kt::newDatabase();
-    std::printf("carregando %d itens e cerca de %d etiquetas em %s...\n", Itens, Etiquetas, qPrintable(db));
+    std::printf("carregando %d itens e %d etiquetas em %s...\n", Itens, Etiquetas, qPrintable(db));
     carrega(db);
     kapro::db::DbHandle* handle = kt::connectOperator(db);
     kapro::db::Database componente("Data_Base");
