@@ -28,6 +28,12 @@ public:
         return wanted;
     }
 
+    // The median (or single run's) time of a benchmark, in its own time unit.
+    double tempo(const std::string& name) const {
+        const auto it = times_.find(name);
+        return it == times_.end() ? 0 : it->second;
+    }
+
 private:
     std::map<std::string, double> times_;
 };

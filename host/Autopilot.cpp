@@ -1,7 +1,9 @@
 #include "Autopilot.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,8 +17,9 @@ constexpr int intervaloMs = 100;
 constexpr int limiteTicks = 300; // 30 s for each step
 } // namespace
 
-Autopilot::Autopilot(QString senha, QString pasta, QObject* parent)
-    : QObject(parent), senha_(std::move(senha)), pasta_(std::move(pasta)), timer_(new QTimer(this)) {
+Autopilot::Autopilot(QString senha, QString pasta, QString produto, QObject* parent)
+    : QObject(parent), senha_(std::move(senha)), pasta_(std::move(pasta)), produto_(std::move(produto)),
+      timer_(new QTimer(this)) {
     timer_->setInterval(intervaloMs);
     connect(timer_, &QTimer::timeout, this, &Autopilot::tick);
 }
@@ -38,11 +41,30 @@ void Autopilot::salva(QWidget* w, const QString& nome) {
     std::printf("Imagem: %s\n", qPrintable(arquivo));
 }
 
-void Autopilot::tecla(QWidget* janela, int key) {
+void Autopilot::tecla(QWidget* janela, int key, const QString& texto) {
     // Keys go where the operator's would: to the control that has the focus.
     QWidget* alvo = janela->focusWidget() ? janela->focusWidget() : janela;
-    QCoreApplication::postEvent(alvo, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
-    QCoreApplication::postEvent(alvo, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+    QCoreApplication::postEvent(alvo, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, texto));
+    QCoreApplication::postEvent(alvo, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, texto));
+}
+
+bool Autopilot::respondeMensagem() {
+    for (const char* nome : {"F_ImpressaoEtiquetasMensagem", "F_MensagemPadrao"}) {
+        QWidget* mensagem = janela(nome);
+        if (!mensagem) continue;
+        QStringList textos;
+        for (QLabel* l : mensagem->findChildren<QLabel*>())
+            if (!l->text().trimmed().isEmpty()) textos << l->text().trimmed();
+        std::printf("Piloto: mensagem: %s\n", qPrintable(textos.join(" ")));
+        for (QPushButton* b : mensagem->findChildren<QPushButton*>())
+            if (b->isVisible() && (b->text().contains("OK", Qt::CaseInsensitive) || b->objectName() == "btnOk")) {
+                b->click();
+                return true;
+            }
+        tecla(mensagem, Qt::Key_Escape);
+        return true;
+    }
+    return false;
 }
 
 void Autopilot::tick() {
@@ -91,6 +113,25 @@ void Autopilot::tick() {
             }
             std::printf("Piloto: F1 liberou a estação\n");
             salva(estacao, "estacao_liberada");
+            // The demo product, typed as the operator (or a reader) does, and Enter.
+            produto->setFocus();
+            for (QChar c : produto_) tecla(estacao, Qt::Key_0 + (c.unicode() - '0'), QString(c));
+            tecla(estacao, Qt::Key_Return, "\r");
+            std::printf("Piloto: produto %s digitado\n", qPrintable(produto_));
+            passo_ = Passo::Produto;
+            espera_ = 0;
+        }
+        return;
+    case Passo::Produto:
+        if (respondeMensagem()) return;
+        if (QWidget* estacao = janela("F_ImpressaoEtiquetas")) {
+            auto* ordem = estacao->findChild<QComboBox*>("cmbPrioridadeOP");
+            auto* descricao = estacao->findChild<QLabel*>("Label5");
+            auto* lote = estacao->findChild<QLabel*>("Label22");
+            if (!ordem || ordem->currentText().isEmpty() || !descricao || descricao->text().isEmpty()) return;
+            std::printf("Piloto: produto %s na ordem %s\n", qPrintable(produto_), qPrintable(ordem->currentText()));
+            std::printf("Piloto: %s, lote %s\n", qPrintable(descricao->text()), lote ? qPrintable(lote->text()) : "");
+            salva(estacao, "estacao_produto");
             tecla(estacao, Qt::Key_Escape);
             passo_ = Passo::Concluido;
             timer_->stop();

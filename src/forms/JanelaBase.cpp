@@ -51,7 +51,10 @@ bool JanelaBase::eventFilter(QObject* o, QEvent* e) {
             teclaDeLista_ = false;
         }
     }
-    if (e->type() == QEvent::KeyRelease) teclaDeLista_ = false;
+    if (e->type() == QEvent::KeyRelease) {
+        teclaDeLista_ = false;
+        teclaTratada_ = nullptr;
+    }
     if (e->type() != QEvent::KeyPress || !o->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(o);
     if (w->window() != this) return false;
@@ -59,9 +62,15 @@ bool JanelaBase::eventFilter(QObject* o, QEvent* e) {
     // it hands on to its combo box.
     if (QApplication::activePopupWidget()) return false;
     // Only the first delivery, to the focused control: a key nobody takes climbs to the parents
-    // as the same event, and must not run the window's short cut again at each level.
+    // as the same event, and must not run the window's short cut again at each level. Nor again
+    // when its short cut showed another window, whose own key watch comes first in the list the
+    // application is still going through.
+    const int codigo = static_cast<QKeyEvent*>(e)->key();
+    if (e == teclaTratada_ && codigo == codigoTeclaTratada_) return false;
     QWidget* foco = focusWidget();
     if (foco ? w != foco : w != this) return false;
+    teclaTratada_ = e;
+    codigoTeclaTratada_ = codigo;
     return teclaPrevia(static_cast<QKeyEvent*>(e));
 }
 

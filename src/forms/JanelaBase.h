@@ -57,6 +57,9 @@ private:
     bool fechandoPelaJanela_ = false;
     bool erroNaAtivacao_ = false;
     bool teclaDeLista_ = false;
+    // The key press being handled (until its key is released).
+    const QEvent* teclaTratada_ = nullptr;
+    int codigoTeclaTratada_ = 0;
     quint64 instanteTeclaDeLista_ = 0;
 };
 

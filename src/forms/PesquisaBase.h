@@ -17,6 +17,9 @@ class QPushButton;
 class QTableView;
 class QVBoxLayout;
 
+// Values the caller's statement takes as bound parameters (":NAME"), never as text.
+using ParametrosConsulta = QList<QPair<QString, QVariant>>;
+
 namespace kapro::ui {
 class QueryTableModel;
 }

@@ -1,6 +1,7 @@
 #include "PesquisaColunas.h"
 
 #include "Ampulheta.h"
+#include "common/Excecoes.h"
 #include "platform/ui/QueryTableModel.h"
 
 #include <QAction>
@@ -81,12 +82,22 @@ CaixaPesquisa TF_PesquisaColunas::caixa() const {
     return CaixaPesquisa::Maiusculas;
 }
 
-QStringList TF_PesquisaColunas::nomesDasColunas(const QString& sql) {
+void TF_PesquisaColunas::liga(kapro::db::Query& q, const ParametrosConsulta& parametros) {
+    for (const auto& [nome, valor] : parametros) {
+        // The search's own value has its own name; a caller's parameter never takes it.
+        if (nome.compare(QLatin1String(pesquisa::ParametroValor), Qt::CaseInsensitive) == 0)
+            throw Excecao(QString("Parâmetro reservado da pesquisa: %1").arg(nome));
+        q.paramByName(nome).setValue(valor);
+    }
+}
+
+QStringList TF_PesquisaColunas::nomesDasColunas(const QString& sql, const ParametrosConsulta& parametros) {
     // Names only: the server plans a constant-false filter without reading any row.
     kapro::db::Query descreve(Query.database());
     QStringList linhas = pesquisa::MontaComando(sql);
     pesquisa::TrocaClausulaWhere(linhas, {"WHERE 1 = 0"});
     descreve.setSql(linhas);
+    liga(descreve, parametros);
     descreve.open();
     return descreve.fieldNames();
 }
@@ -97,7 +108,7 @@ void TF_PesquisaColunas::lembraTipos() {
 }
 
 void TF_PesquisaColunas::abre(const QString& sql, int defaultField, int defaultOperator, pgStyle style,
-                              const QString& orderField) {
+                              const QString& orderField, const ParametrosConsulta& parametros) {
     ligaBanco();
     Ampulheta ampulheta;
     condicao_.clear();
@@ -105,13 +116,17 @@ void TF_PesquisaColunas::abre(const QString& sql, int defaultField, int defaultO
     fechaConsulta();
 
     const bool ordena = !orderField.trimmed().isEmpty();
-    const QStringList nomes = ordena || precisaNomesAntes() ? nomesDasColunas(sql) : QStringList();
+    const QStringList nomes = ordena || precisaNomesAntes() ? nomesDasColunas(sql, parametros) : QStringList();
     antesDeAbrir(nomes);
     // The server names unquoted columns in lower case; the quoted name must be its own.
     QStringList linhas = pesquisa::MontaComando(sql, ordena ? pesquisa::ResolveCampo(nomes, orderField) : QString());
     const QStringList where = linhasWhere();
     if (!where.isEmpty()) pesquisa::TrocaClausulaWhere(linhas, where);
+    // No value of the window's earlier use survives into this statement.
+    Query.setSql(QStringList{});
+    Query.paramCount();
     Query.setSql(linhas);
+    liga(Query, parametros);
     reabre();
     lembraTipos();
 

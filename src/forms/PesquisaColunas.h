@@ -49,8 +49,10 @@ public:
 
 protected:
     QPushButton* botaoPesquisa() const { return botaoPesquisa_; }
-    // Open up to the modal run: the statement, the query opened, the search bar set up.
-    void abre(const QString& sql, int defaultField, int defaultOperator, pgStyle style, const QString& orderField);
+    // Open up to the modal run: the statement with its bound values, the query opened, the
+    // search bar set up.
+    void abre(const QString& sql, int defaultField, int defaultOperator, pgStyle style, const QString& orderField,
+              const ParametrosConsulta& parametros = {});
 
     // Whether a search that finds exactly one row chooses it at once.
     virtual bool escolheSozinho() const { return true; }
@@ -68,7 +70,8 @@ protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
-    QStringList nomesDasColunas(const QString& sql);
+    QStringList nomesDasColunas(const QString& sql, const ParametrosConsulta& parametros);
+    static void liga(kapro::db::Query& q, const ParametrosConsulta& parametros);
     void lembraTipos();
 
     Configuracao configuracao_;

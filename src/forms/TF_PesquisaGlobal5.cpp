@@ -16,8 +16,8 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
 }
 
 QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
-                                  pgStyle Style, const QString& OrderField) {
-    abre(SQL, DefaultField, DefaultOperator, Style, OrderField);
+                                  pgStyle Style, const QString& OrderField, const ParametrosConsulta& Parametros) {
+    abre(SQL, DefaultField, DefaultOperator, Style, OrderField, Parametros);
     QVariant valor;
     escolhe([&] { valor = valorDaLinhaAtual(ResultField - 1); });
     return valor;

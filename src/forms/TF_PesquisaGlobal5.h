@@ -14,9 +14,10 @@ public:
     QPushButton* B_Tabela;
 
     // ResultField, DefaultField and DefaultOperator are 1-based. The value of column ResultField
-    // of the chosen row; Null when the operator cancels.
+    // of the chosen row; Null when the operator cancels. The statement's ":NAME" parameters take
+    // `Parametros`, bound.
     QVariant Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
-                  const QString& OrderField = {});
+                  const QString& OrderField = {}, const ParametrosConsulta& Parametros = {});
 
     void B_LocalizaClick() { Pesquisa(); }
 };

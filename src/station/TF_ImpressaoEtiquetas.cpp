@@ -7,11 +7,14 @@
 #include "station/TF_ImpressaoEtiquetasMensagem.h"
 #include "forms/Lampada.h"
 #include "forms/NumEdit.h"
+#include "forms/Saida.h"
 #include "forms/TF_MensagemPadrao.h"
 #include "platform/db/Database.h"
 #include "platform/env/FormatSettings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QueryTableModel.h"
+#include "common/ComandosLote.h"
+#include "common/ComandosOrdem.h"
 #include "common/Excecoes.h"
 #include "common/U_KAPRO.h"
 #include "weighing/TBalanca.h"
@@ -19,8 +22,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -31,6 +38,18 @@
 #include <QTimer>
 
 TF_ImpressaoEtiquetas* F_ImpressaoEtiquetas = nullptr;
+
+namespace {
+// Hands the events of some controls to a function of the window.
+class FiltroEventos : public QObject {
+public:
+    FiltroEventos(std::function<bool(QObject*, QEvent*)> f, QObject* pai) : QObject(pai), f_(std::move(f)) {}
+    bool eventFilter(QObject* o, QEvent* e) override { return f_(o, e); }
+
+private:
+    std::function<bool(QObject*, QEvent*)> f_;
+};
+} // namespace
 
 void PintaFundo(QWidget* controle, const QColor& cor) {
     QPalette p = controle->palette();
@@ -45,8 +64,12 @@ QColor TF_ImpressaoEtiquetas::CorPorCondicao(bool condicao, const QColor& seVerd
 TF_ImpressaoEtiquetas::TF_ImpressaoEtiquetas(TF_ImpressaoEtiquetasLogin* login)
     : TF_Single_Form5(login), Q_Parametros(BancoPrincipal), qryBalanca(BancoPrincipal),
       Q_ParametroNumeroEtiqueta(BancoPrincipal), Q_OrdemProducao(BancoPrincipal), Q_CarneComOsso(BancoPrincipal),
-      Q_BuscaLote(BancoPrincipal), Q_BuscaLoteOP(BancoPrincipal), Q_GRF(BancoPrincipal), Q_CarregaGRF(BancoPrincipal),
-      login_(login) {
+      Q_BuscaLote(BancoPrincipal), Q_BuscaLoteOP(BancoPrincipal), Q_OrdemProducaoDefault(BancoPrincipal),
+      Q_Prioridade_OP(BancoPrincipal), Q_CodigoBarra(BancoPrincipal), Q_DetalhesProduto(BancoPrincipal),
+      Q_SaldoProducao(BancoPrincipal), Q_ParametroLote(BancoPrincipal), Q_ValidaLote(BancoPrincipal),
+      Q_Funcionario(BancoPrincipal), Q_LoteAbateOrdemProducao(BancoPrincipal), Q_UltimoLoteInformado(BancoPrincipal),
+      Q_ResumoLote(BancoPrincipal), Q_Resumo(BancoPrincipal), Q_GRF(BancoPrincipal),
+      Q_CarregaGRF(BancoPrincipal), login_(login) {
     setObjectName("F_ImpressaoEtiquetas");
     setWindowTitle("Saída da Produção");
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -85,12 +108,44 @@ TF_ImpressaoEtiquetas::TF_ImpressaoEtiquetas(TF_ImpressaoEtiquetasLogin* login)
         "  JOIN KAPRO_FIS.EMPRESA E ON E.CODIGO_EMPRESA = P.CODIGO_EMPRESA",
         " WHERE E.CODIGO_EMPRESA = :CODIGO_EMPRESA"});
 
+    Q_OrdemProducao.setSql(comandos::OrdemProducao());
+    Q_OrdemProducaoDefault.setSql(comandos::OrdemProducaoDefault());
+    Q_Prioridade_OP.setSql(comandos::PrioridadeOP());
+    Q_CodigoBarra.setSql(comandos::CodigoBarra());
+    Q_DetalhesProduto.setSql(comandos::DetalhesProduto());
+    Q_SaldoProducao.setSql(comandos::SaldoProducaoProcesso());
+    Q_BuscaLote.setSql(comandos::BuscaLote());
+    Q_BuscaLoteOP.setSql(comandos::BuscaLoteOP());
+    Q_ParametroLote.setSql(comandos::ParametroLote());
+    Q_ValidaLote.setSql(comandos::ValidaLote());
+    Q_Funcionario.setSql(comandos::Funcionario());
+    Q_LoteAbateOrdemProducao.setSql(comandos::LoteAbateOrdemProducao());
+    Q_UltimoLoteInformado.setSql(comandos::UltimoLoteInformado());
+    Q_ResumoLote.setSql(comandos::ResumoLote());
+    Q_Resumo.setSql(comandos::Resumo());
+
     cmbBalanca->setModel(new kapro::ui::QueryTableModel(&qryBalanca, this));
-    cmbLinha->setModel(login_->DS_Linha);
-    cmbLinha->setEnabled(false);
+    DBLookupComboBox2->setModel(login_->DS_Linha);
     // The selector shows the login's current line, whatever changes it.
-    connect(login_->DBLookupComboBox2, &QComboBox::currentIndexChanged, cmbLinha, &QComboBox::setCurrentIndex);
+    connect(login_->DBLookupComboBox2, &QComboBox::currentIndexChanged, DBLookupComboBox2,
+            &QComboBox::setCurrentIndex);
     cmbProcessoDetalhe->setModel(login_->DS_Processo);
+    DS_OrdemProducao = new kapro::ui::QueryTableModel(&Q_OrdemProducao, this);
+    cmbPrioridadeOP->setModel(DS_OrdemProducao);
+    DS_SaldoProducao = new kapro::ui::QueryTableModel(&Q_SaldoProducao, this);
+    ctrlProdutos->setModel(DS_SaldoProducao);
+    DS_Resumo = new kapro::ui::QueryTableModel(&Q_Resumo, this);
+    DS_Resumo->setColumnHidden("ID_LOTE_ENTRADA");
+    for (const auto& [campo, titulo] : {std::pair{"NUMERO_CAIXA", "Caixa"}, std::pair{"PESO", "Peso"},
+                                        std::pair{"HORA", "Hora"}, std::pair{"CODIGO_PRODUTO", "Produto"}})
+        DS_Resumo->setCaption(campo, titulo);
+    DBCtrlGrid1->setModel(DS_Resumo);
+    DS_ResumoLote = new kapro::ui::QueryTableModel(&Q_ResumoLote, this);
+    for (const char* c : {"NUMERO_LOTE", "ID_LOTE_ENTRADA_LOTE_ABATE", "ID_LOTE_ENTRADA", "ID_LOTE_ABATE"})
+        DS_ResumoLote->setColumnHidden(c);
+    DS_ResumoLote->setCaption("QUANTIDADE_PECA", "Peças");
+    DS_ResumoLote->setCaption("SEQUENCIA", "Lote Abate");
+    DBCtrlGrid2->setModel(DS_ResumoLote);
 
     auto temporizador = [this](int ms, bool ligado) {
         auto* t = new QTimer(this);
@@ -130,10 +185,104 @@ TF_ImpressaoEtiquetas::TF_ImpressaoEtiquetas(TF_ImpressaoEtiquetasLogin* login)
     connect(B_SaldoProducao, &QPushButton::clicked, this, &TF_ImpressaoEtiquetas::B_SaldoProducaoClick);
     connect(B_Reprocessamento, &QPushButton::clicked, this, &TF_ImpressaoEtiquetas::B_ReprocessamentoClick);
     connect(btnCarregarGRF, &QPushButton::clicked, this, &TF_ImpressaoEtiquetas::btnCarregarGRFClick);
-    connect(SpeedButton1, &QPushButton::clicked, this, &TF_ImpressaoEtiquetas::btnProdutoClick);
+    connect(SpeedButton1, &QPushButton::clicked, this, &TF_ImpressaoEtiquetas::SpeedButton1Click);
     connect(CheckBox1, &QCheckBox::clicked, this, &TF_ImpressaoEtiquetas::CheckBox1Click);
     connect(CheckBox2, &QCheckBox::clicked, this, &TF_ImpressaoEtiquetas::CheckBox1Click);
     connect(b_Liga, &QCheckBox::toggled, this, [this](bool ligado) { ligado ? Liga() : Desliga(); });
+    ligaSinais();
+}
+
+void TF_ImpressaoEtiquetas::ligaSinais() {
+    // The line and process selectors move the login's selection, then set the station up for it.
+    connect(DBLookupComboBox2, &QComboBox::activated, this, [this](int i) {
+        login_->DBLookupComboBox2->setCurrentIndex(i);
+        DBLookupComboBox2CloseUp();
+    });
+    connect(cmbProcessoDetalhe, &QComboBox::activated, this, [this](int i) {
+        login_->cmbProcessos->setCurrentIndex(i);
+        cmbProcessoDetalheCloseUp();
+    });
+    connect(cmbPrioridadeOP, &QComboBox::activated, this, [this](int i) {
+        if (!Q_OrdemProducao.active() || i < 0 || i >= Q_OrdemProducao.recordCount()) return;
+        Q_OrdemProducao.setRecNo(i);
+        chaveOrdem_ = ordemProducao("ID_TABELA_PCP");
+        cmbPrioridadeOPClick();
+        cmbPrioridadeOPCloseUp();
+    });
+    connect(cmbItens, &QComboBox::activated, this, &TF_ImpressaoEtiquetas::cmbItensCloseUp);
+    connect(cmbClassificar, &QComboBox::activated, this, &TF_ImpressaoEtiquetas::cmbClassificarCloseUp);
+    connect(ctrlProdutos, &QTableView::clicked, this, &TF_ImpressaoEtiquetas::ctrlProdutosClick);
+    connect(DBCtrlGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TF_ImpressaoEtiquetas::Q_ResumoAfterScroll);
+    connect(TimerLeitorUSB, &QTimer::timeout, this, &TF_ImpressaoEtiquetas::TimerLeitorUSBTimer);
+    connect(Edit2, &QLineEdit::textChanged, this, &TF_ImpressaoEtiquetas::Edit2Change);
+    defineSaida(Edit2, [this] { Edit2Exit(); });
+    auto* filtro = new FiltroEventos([this](QObject* o, QEvent* e) { return filtraControle(o, e); }, this);
+    for (QWidget* w : std::initializer_list<QWidget*>{Edit2, dbeNumeroLote, dbeQuantidadePecas, cmbPrioridadeOP,
+                                                      DBLookupComboBox2, cmbProcessoDetalhe})
+        w->installEventFilter(filtro);
+
+    // Typing into the slaughter-lot fields edits the current row (or starts one).
+    for (QLineEdit* campo : {dbeNumeroLote, dbeQuantidadePecas})
+        connect(campo, &QLineEdit::textEdited, this, [this] {
+            if (mostrandoLoteAbate_ || !Q_LoteAbate.aberta() || Q_LoteAbate.editando()) return;
+            digitandoLoteAbate_ = true;
+            Q_LoteAbate.edita();
+            digitandoLoteAbate_ = false;
+        });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) {
+        if (!agora || !GroupBox3->isAncestorOf(agora) || (antes && GroupBox3->isAncestorOf(antes))) return;
+        if (isVisible()) GroupBox3Enter();
+    });
+    Q_LoteAbate.antesDeGravar = [this](LinhaLoteAbate& l, ListaLotesAbate::Estado) { ValidaLoteOP(l); };
+    Q_LoteAbate.depoisDeGravar = [this] {
+        // The total, then the tare that follows it.
+        SomaPecasLotesAbate();
+        qtdePecaLoteOld = Q_LoteAbate.atual() >= 0 ? Q_LoteAbate.linha(Q_LoteAbate.atual()).quantidade_peca : 0;
+        Atualiza_Tara();
+        mostraLoteAbateAtual();
+    };
+    Q_LoteAbate.depoisDeIncluir = [this] {
+        mostraLoteAbateAtual();
+        if (digitandoLoteAbate_) return;
+        mostrandoLoteAbate_ = true;
+        dbeNumeroLote->clear();
+        dbeQuantidadePecas->clear();
+        mostrandoLoteAbate_ = false;
+        dbeNumeroLote->setFocus();
+        dbeNumeroLote->selectAll();
+    };
+    Q_LoteAbate.depoisDeMover = [this] {
+        qtdePecaLoteOld = Q_LoteAbate.atual() >= 0 ? Q_LoteAbate.linha(Q_LoteAbate.atual()).quantidade_peca : 0;
+        mostraLoteAbateAtual();
+    };
+    Q_LoteAbate.depoisDeFechar = [this] {
+        DravikSpinEdit1->setValue(0);
+        mostraLoteAbateAtual();
+    };
+}
+
+bool TF_ImpressaoEtiquetas::filtraControle(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::FocusIn) {
+        const auto motivo = static_cast<QFocusEvent*>(e)->reason();
+        // Coming back from another window or a menu is not entering the control.
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
+            if (o == Edit2) Edit2Enter();
+            if (o == cmbPrioridadeOP) cmbPrioridadeOPEnter();
+            if (o == DBLookupComboBox2) DBLookupComboBox2Enter();
+            if (o == cmbProcessoDetalhe) cmbProcessoDetalheEnter();
+        }
+    }
+    if (e->type() == QEvent::KeyPress) {
+        auto* tecla = static_cast<QKeyEvent*>(e);
+        if (o == Edit2) {
+            Edit2KeyDown(tecla);
+            const QString texto = tecla->text();
+            if (!texto.isEmpty() && !Edit2KeyPress(texto.at(0))) return true;
+        }
+        if ((o == dbeNumeroLote || o == dbeQuantidadePecas) && DBCtrlGrid3KeyDown(tecla)) return true;
+    }
+    return false;
 }
 
 TF_ImpressaoEtiquetas::~TF_ImpressaoEtiquetas() {
@@ -185,9 +334,10 @@ void TF_ImpressaoEtiquetas::FormShow() {
     numero_caixa.clear();
     gbRastreabilidade->hide();
     btnCarregarGRF->hide();
-    lblLote->clear();
+    Label22->clear();
+    Label16->clear();
     Edit2->clear();
-    lblDescricaoProduto->clear();
+    Label5->clear();
     lblUsuario->setText(UsuarioAtual());
 
     // 2. - 4. Print date, mode, and the input locked until production starts.
@@ -212,28 +362,16 @@ void TF_ImpressaoEtiquetas::FormShow() {
     utiliza_rendimento = rendimento.isNull() ? QVariant(0) : rendimento;
     v_permite_data_abate_impres_etq = BuscaConfiguracao("permite_data_abate_impres_etq").toInt() == 1;
     // Showing the login's line lays the panels out for it, now that this window exists.
-    cmbLinha->setModelColumn(login_->DBLookupComboBox2->modelColumn());
-    cmbLinha->setCurrentIndex(login_->DBLookupComboBox2->currentIndex());
+    DBLookupComboBox2->setModelColumn(login_->DBLookupComboBox2->modelColumn());
+    DBLookupComboBox2->setCurrentIndex(login_->DBLookupComboBox2->currentIndex());
+    textoLinhaAnterior_ = DBLookupComboBox2->currentText();
     login_->Q_LinhaAfterScroll();
     if (ComPortBalanca->isOpen()) ComPortBalanca->clear();
     abreParametros();
     vHabilitado_UE = Q_Parametros.fieldByName("HABILITADO_UE").asInteger() == 1;
 
     // 9. - 11. The station's scales and peripherals.
-    abreBalancas();
-    const int item = qryBalanca.eof() ? 0 : int(qryBalanca.fieldByName("ID_PARAMETRO_BALANCA_ITEM").asInteger());
-    parametroPeriferico = CarregaParametrizacaoPeriferico(empresa(), NomeEstacao(), item);
-    inicioPacoteBalanca = parametroPeriferico.CaracterInicio ? QString(QChar(parametroPeriferico.CaracterInicio)) : QString();
-    fimPacoteBalanca = parametroPeriferico.CaracterFim ? QString(QChar(parametroPeriferico.CaracterFim)) : QString();
-    if (parametroPeriferico.TerminalSemPortaSerial != 0) {
-        b_Liga->hide();
-        parametrizado = false;
-    } else {
-        if (!parametroPeriferico.PortaComunicacaoLeitor.isEmpty()) ConectaLeitorSerial();
-        b_Liga->setVisible(!login_->arquivo_balanca.isEmpty());
-        parametrizado = true;
-        CriaListaBalancas();
-    }
+    configuraBalancasEstacao();
 
     // 12. - 15. Line type and what it allows.
     if (!Q_Parametros.fieldByName("SQL_CARNE_COM_OSSO").isNull())
@@ -243,48 +381,22 @@ void TF_ImpressaoEtiquetas::FormShow() {
         BitBtn3->setEnabled(false);
         LedConfirma->setAcesa(false);
     }
-    static const QList<QPair<QString, QString>> tipos{
-        {"D", "Desossa"}, {"E", "Embutidos"}, {"M", "Miúdos"}, {"I", "Industrializados"}, {"T", "Tendal"}};
-    for (const auto& [letra, nome] : tipos) {
-        if (tipo != letra) continue;
-        lblProcesso->setText(nome);
-        Origem = letra == "D" ? QString("P") : letra;
-        B_Producao->setText("<F1> Pr&odução");
-        B_SegundaVia->setEnabled(true);
-        B_UltimaEtiqueta->setEnabled(true);
-        AplicaPermissaoEstorno();
-    }
+    mostraTipoLinha(false);
     tipo_movimento = Q_Parametros.fieldByName("PRODUCAO").asFloat();
 
     // 16. Standard weight by the employee.
-    CheckBox5->setEnabled(false);
-    ndtPesoPadrao->hide();
-    {
-        kapro::db::Query q(BancoPrincipal);
-        q.setSql(QStringList{"SELECT /*PRG# 4902*/ UTILIZA_PESO_PADRAO FROM KAPRO_RH.FUNCIONARIO",
-                             "WHERE UPPER(USERNAME) = UPPER(:USERNAME)"});
-        q.paramByName("USERNAME").setAsString(lblUsuario->text()); // the database user, read at step 1
-        q.open();
-        if (!q.eof()) CheckBox5->setVisible(q.fieldByName("UTILIZA_PESO_PADRAO").asInteger() == 1);
-    }
+    configuraPesoPadraoFuncionario();
 
     // 17. - 18. The factory code the labels print.
-    vEmpresaEtiqueta = linha("CODIGO_FABRICA").toString();
-    Q_ParametroNumeroEtiqueta.close();
-    Q_ParametroNumeroEtiqueta.paramByName("CODIGO_EMPRESA").setAsInteger(empresa());
-    Q_ParametroNumeroEtiqueta.open();
-    if (vEmpresaEtiqueta.isEmpty() && !Q_ParametroNumeroEtiqueta.eof() &&
-        Q_ParametroNumeroEtiqueta.fieldByName("IMPRIME_EMPRESA").asInteger() == 1) {
-        kapro::ui::messageBox("É necessário preencher o Código de Fábrica no Cadastro de Linhas de Produção!",
-                              windowTitle(), {"OK"}, "erro", this);
-        throw Abort();
-    }
+    verificaCodigoFabrica();
     AplicaPermissaoEstorno();
 
     // 19. - 20. Order, lots, label reading and stops.
     AbreOrdemProducao();
     nomeTerminal = NomeEstacao();
     ConfiguraPainelLoteAbate();
+    Q_LoteAbate.fecha();
+    Q_LoteAbate.abre();
     edtEtiqueta->setEnabled(false);
     PintaFundo(edtEtiqueta, corCinza);
     pnlParar->setVisible(Q_Parametros.fieldByName("UTILIZA_CONTROLE_PARADAS").asInteger() == 1);
@@ -313,7 +425,91 @@ void TF_ImpressaoEtiquetas::FormShow() {
     if (Q_OrdemProducao.active() && Q_OrdemProducao.database() && Q_OrdemProducao.database()->inTransaction())
         Q_OrdemProducao.database()->commit();
     vAumomatizarLeituraPreEtiquetaSaidaProducao = false;
-    BuscaResumoProducao();
+    BuscaResumoProducao(UsuarioAtual(), idOrdemAtual());
+}
+
+void TF_ImpressaoEtiquetas::configuraBalancasEstacao() {
+    abreBalancas();
+    const int item = qryBalanca.eof() ? 0 : int(qryBalanca.fieldByName("ID_PARAMETRO_BALANCA_ITEM").asInteger());
+    parametroPeriferico = CarregaParametrizacaoPeriferico(empresa(), NomeEstacao(), item);
+    inicioPacoteBalanca = parametroPeriferico.CaracterInicio ? QString(QChar(parametroPeriferico.CaracterInicio)) : QString();
+    fimPacoteBalanca = parametroPeriferico.CaracterFim ? QString(QChar(parametroPeriferico.CaracterFim)) : QString();
+    if (parametroPeriferico.TerminalSemPortaSerial != 0) {
+        b_Liga->hide();
+        parametrizado = false;
+    } else {
+        if (!parametroPeriferico.PortaComunicacaoLeitor.isEmpty()) ConectaLeitorSerial();
+        b_Liga->setVisible(!login_->arquivo_balanca.isEmpty());
+        parametrizado = true;
+        CriaListaBalancas();
+    }
+}
+
+void TF_ImpressaoEtiquetas::mostraTipoLinha(bool mudouLinha) {
+    static const QList<QPair<QString, QString>> tipos{
+        {"D", "Desossa"}, {"E", "Embutidos"}, {"M", "Miúdos"}, {"I", "Industrializados"}, {"T", "Tendal"}};
+    const QString tipo = tipoLinha();
+    for (const auto& [letra, nome] : tipos) {
+        if (tipo != letra) continue;
+        lblProcesso->setText(nome);
+        Origem = letra == "D" ? QString("P") : letra;
+        // A change of line names the sausages button by the line; the show keeps the usual caption.
+        B_Producao->setText(mudouLinha && letra == "E" ? QString("F1-Embutidos") : QString("<F1> Pr&odução"));
+        B_SegundaVia->setEnabled(true);
+        B_UltimaEtiqueta->setEnabled(true);
+        AplicaPermissaoEstorno();
+    }
+}
+
+void TF_ImpressaoEtiquetas::configuraPesoPadraoFuncionario() {
+    CheckBox5->setEnabled(false);
+    ndtPesoPadrao->hide();
+    kapro::db::Query q(BancoPrincipal);
+    q.setSql(QStringList{"SELECT /*PRG# 4902*/ UTILIZA_PESO_PADRAO FROM KAPRO_RH.FUNCIONARIO",
+                         "WHERE UPPER(USERNAME) = UPPER(:USERNAME)"});
+    q.paramByName("USERNAME").setAsString(lblUsuario->text()); // the database user, shown at show
+    q.open();
+    if (!q.eof()) CheckBox5->setVisible(q.fieldByName("UTILIZA_PESO_PADRAO").asInteger() == 1);
+}
+
+void TF_ImpressaoEtiquetas::verificaCodigoFabrica() {
+    vEmpresaEtiqueta = linha("CODIGO_FABRICA").toString();
+    Q_ParametroNumeroEtiqueta.close();
+    Q_ParametroNumeroEtiqueta.paramByName("CODIGO_EMPRESA").setAsInteger(empresa());
+    Q_ParametroNumeroEtiqueta.open();
+    if (vEmpresaEtiqueta.isEmpty() && !Q_ParametroNumeroEtiqueta.eof() &&
+        Q_ParametroNumeroEtiqueta.fieldByName("IMPRIME_EMPRESA").asInteger() == 1) {
+        kapro::ui::messageBox("É necessário preencher o Código de Fábrica no Cadastro de Linhas de Produção!",
+                              windowTitle(), {"OK"}, "erro", this);
+        throw Abort();
+    }
+}
+
+// ------------------------------------------------------------------ shared lookups
+
+double TF_ImpressaoEtiquetas::idOrdemAtual() const { return ordemProducao("ID_TABELA_PCP").toDouble(); }
+
+QVariant TF_ImpressaoEtiquetas::itemAtual() const { return ordemProducao("ID_ITEM_TABELA_PCP"); }
+
+QVariant TF_ImpressaoEtiquetas::ordemProducao(const QString& campo) const {
+    if (!Q_OrdemProducao.active() || Q_OrdemProducao.eof()) return {};
+    return Q_OrdemProducao.fieldByName(campo).value();
+}
+
+QVariant TF_ImpressaoEtiquetas::detalhe(const QString& campo) const {
+    if (!detalhesComProduto()) return {};
+    return Q_DetalhesProduto.fieldByName(campo).value();
+}
+
+bool TF_ImpressaoEtiquetas::detalhesComProduto() const {
+    return Q_DetalhesProduto.active() && !Q_DetalhesProduto.eof();
+}
+
+int TF_ImpressaoEtiquetas::mensagem(const QString& texto, int fonte, const QColor& cor, const QString& segundaLinha) {
+    if (!F_ImpressaoEtiquetasMensagem) F_ImpressaoEtiquetasMensagem = Cria<TF_ImpressaoEtiquetasMensagem>();
+    // Messages that name no size take the station's usual one.
+    F_ImpressaoEtiquetasMensagem->defineFonte(fonte > 0 ? fonte : 13, cor);
+    return F_ImpressaoEtiquetasMensagem->Informa(texto, segundaLinha);
 }
 
 void TF_ImpressaoEtiquetas::abreParametros() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "forms/TF_Single_Form5.h"
+#include "common/EntradaProduto.h"
+#include "common/LotesAbate.h"
 #include "platform/db/Query.h"
 #include "weighing/Rotinas.h"
 
@@ -8,6 +10,7 @@
 #include <QDateTime>
 #include <QVector>
 
+class QAbstractItemDelegate;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -19,6 +22,7 @@ class QSpinBox;
 class QTableView;
 class QTcpSocket;
 class QTimer;
+class QFocusEvent;
 class Lampada;
 class TBalanca;
 class TF_ControleParadaProducao;
@@ -30,14 +34,9 @@ class TF_ImpressaoEtiquetasTara;
 class TF_MensagemPadrao;
 class TNumEdit;
 
-// A portioned-product label read into the product field.
-struct TEtiquetaPorcionado {
-    int codigoProduto = 0;
-    double pesoBruto = 0;
-    double pesoLiquido = 0;
-    int quantidadePeca = 0;
-    QDateTime dataProducao;
-};
+namespace kapro::ui {
+class QueryTableModel;
+}
 
 // An internal label read at the station.
 struct TEtiquetaInterna {
@@ -95,6 +94,7 @@ public:
 
     // ---------------------------------------------------------------- order and product
     QString codigo_produto_new, codigo_produto_old;
+    QString codigo_produto_new_pecas, codigo_produto_old_pecas;
     QString id_item_tabela_pcp_new, id_item_tabela_pcp_old;
     QString id_tabela_pcp_new, id_tabela_pcp_old;
     double vIdTabelaPcP = -1;
@@ -156,7 +156,7 @@ public:
     bool leituraEtiquetaPorcionado = false;
     TEtiquetaPorcionado etiquetaPorcionado;
     QVector<TEtiquetaInterna> etiquetaInterna;
-    double codigoProtudoEtiquetaInterna = 0;
+    QString codigoProtudoEtiquetaInterna, codigoProtudoEtiquetaInternaOLD;
 
     // ---------------------------------------------------------------- print-date rules
     bool utilizaControlePC = false;
@@ -174,6 +174,24 @@ public:
     kapro::db::Query Q_BuscaLoteOP;
     kapro::db::Query Q_GRF;
     kapro::db::Query Q_CarregaGRF;
+    kapro::db::Query Q_OrdemProducaoDefault;
+    kapro::db::Query Q_Prioridade_OP;
+    kapro::db::Query Q_CodigoBarra;
+    kapro::db::Query Q_DetalhesProduto;
+    kapro::db::Query Q_SaldoProducao;            // the process product list
+    kapro::db::Query Q_ParametroLote;
+    kapro::db::Query Q_ValidaLote;
+    kapro::db::Query Q_Funcionario;
+    kapro::db::Query Q_LoteAbateOrdemProducao;
+    kapro::db::Query Q_UltimoLoteInformado;
+    kapro::db::Query Q_ResumoLote;
+    kapro::db::Query Q_Resumo;
+    // The slaughter lots typed for the next box (never sent to the database by itself).
+    ListaLotesAbate Q_LoteAbate;
+    kapro::ui::QueryTableModel* DS_OrdemProducao;
+    kapro::ui::QueryTableModel* DS_SaldoProducao;
+    kapro::ui::QueryTableModel* DS_Resumo;
+    kapro::ui::QueryTableModel* DS_ResumoLote;
 
     // ---------------------------------------------------------------- owned objects
     TF_ImpressaoEtiquetasTara* F_ImpressaoEtiquetasTara = nullptr;
@@ -184,9 +202,10 @@ public:
 
     // ---------------------------------------------------------------- controls
     QFrame* Panel3;               // upper panel: line, process, order
-    QComboBox* cmbLinha;          // the login's line
+    QComboBox* DBLookupComboBox2; // the line: moves the login's line
     QLabel* lblProcesso;          // "Desossa", "Embutidos", ...
     QLabel* lblUsuario;
+    QComboBox* cmbPrioridadeOP;   // the order (and item) of the product
     QFrame* pnlProcesso;
     QComboBox* cmbProcessoDetalhe;
     QProgressBar* pbProducao;
@@ -194,12 +213,17 @@ public:
     QFrame* pnlEtiqueta;
     QLineEdit* edtEtiqueta;
     QFrame* pnlProdutosProcessos;
-    QComboBox* cmbItens;
-    QTableView* grdProdutosProcessos;
+    QComboBox* cmbItens;          // "Todos", "Minha Estação"
+    QComboBox* cmbClassificar;    // "Descrição", "Código Produto", "Mais Produzido"
+    QTableView* ctrlProdutos;     // the process's products
     QLineEdit* Edit2;             // product code
     QPushButton* SpeedButton1;    // product search
-    QLabel* lblDescricaoProduto;
-    QLabel* lblLote;
+    QLabel* Label5;               // product description
+    QLabel* Label22;              // production lot number ("0" or empty when none)
+    QLabel* Label16;              // production lot description
+    QLabel* Label17;              // "Lote Abate"
+    QFrame* pnlDataAbate;
+    QDateEdit* cxDataAbateRep;    // slaughter date of the item
     QLabel* lblPesoBruto;
     QLabel* lblPesoLiquido;
     QLabel* lblPesagemRealizada;
@@ -217,9 +241,16 @@ public:
     QCheckBox* CheckBox2;         // "&Pesagem Automática"
     QCheckBox* CheckBox1;         // "&Múltiplas Etiquetas"
     QGroupBox* gbRastreabilidade; // "Rastreabilidade Peças"
-    QFrame* pnlLoteAbate;
-    QLineEdit* edtNumeroLoteAbate;
-    QLineEdit* edtPecasLoteAbate;
+    QGroupBox* PnlPesos;          // the weights and their switches
+    QFrame* pnlLoteAbate;         // "Lote Abate (F3)"
+    QGroupBox* GroupBox3;
+    QLineEdit* dbeNumeroLote;     // the current slaughter-lot row: lot number
+    QLineEdit* dbeQuantidadePecas;//                                 and pieces
+    QTableView* DBCtrlGrid3;      // the slaughter-lot rows
+    QFrame* pnlResumoLote;        // slaughter lots of the selected label
+    QTableView* DBCtrlGrid2;
+    QFrame* PnlResumo;            // last labels of this terminal
+    QTableView* DBCtrlGrid1;
     QFrame* pnlPallet;
     QFrame* pnlParar;
 
@@ -290,28 +321,77 @@ public:
     void B_TaraClick();
     void ConfiguraTarasProduto();
 
-    // ---------------------------------------------------------------- order and product (station/)
-    void btnProdutoClick();
-    void Edit2Exit();
+    // ---------------------------------------------------------------- line, process and order (...Ordem.cpp)
+    void DBLookupComboBox2Enter();
+    void DBLookupComboBox2CloseUp();
+    void cmbProcessoDetalheEnter();
+    void cmbProcessoDetalheCloseUp();
     void AbreOrdemProducao();
+    void LocalizaOrdemProducao(const QString& codigo_produto);
+    void LocalizaProximaOrdem();
+    void cmbPrioridadeOPEnter();
+    void cmbPrioridadeOPClick();
+    void cmbPrioridadeOPCloseUp();
+    void b_pararClick();
+
+    // ---------------------------------------------------------------- product (...Produto.cpp)
+    void btnProdutoClick();
+    void Edit2Enter();
+    void Edit2Change();
+    void Edit2KeyDown(QKeyEvent* e);
+    // A character typed into the product field; false when it never reaches the field.
+    bool Edit2KeyPress(QChar Key);
+    void Edit2Exit();
+    void SpeedButton1Click();
+    void TimerLeitorUSBTimer();
+    void DataPacketLeitorPacket(const QString& Data);
+    void VerificaQuantidadeProduzida();
+
+    // ---------------------------------------------------------------- process product list (...ProdutosProcesso.cpp)
     void atualizarGridProdutosProcessos();
+    void ctrlProdutosClick();
+    void cmbItensCloseUp();
+    void cmbClassificarCloseUp();
 
-    // ---------------------------------------------------------------- lots and summaries (station/)
+    // ---------------------------------------------------------------- production lot (...Lote.cpp)
     void BuscaLote();
+    void CarregaParametroLote();
     void B_LoteClick();
-    void b_confirmaLoteClick();
-    void CarregaUltimosLotesAbate();
-    void ConfiguraPainelLoteAbate();
-    void BuscaResumoProducao();
 
-    // ---------------------------------------------------------------- standard weight and print date (station/)
-    void ConfiguraPesoPadrao();
+    // ---------------------------------------------------------------- slaughter lots (...LoteAbate.cpp)
+    void ConfiguraPainelLoteAbate();
+    bool DestinoExigeLoteAbate(const QVariant& x);
+    void CarregaLotesAbateOrdem(double x);
+    void CarregaUltimosLotesAbate();
+    void GroupBox3Enter();
+    // Keys of the slaughter-lot rows; true when the key is used up.
+    bool DBCtrlGrid3KeyDown(QKeyEvent* e);
+    void ValidaLoteOP(LinhaLoteAbate& linha);
+    void SomaPecasLotesAbate();
+    void b_confirmaLoteClick();
+    // Stores the slaughter-lot row being edited with what its fields hold; false when refused.
+    bool gravaLoteAbate();
+    // Up and Down in the lot fields: store (or give up a row without pieces), then move.
+    void moveLoteAbate(int sentido);
+
+    // ---------------------------------------------------------------- summaries and balance (...Resumo.cpp)
+    void BuscaResumoProducao(const QString& NomeUser = {}, double vIdOp = 0);
+    void Q_ResumoAfterScroll();
+    void B_SaldoProducaoClick();
+
+    // ---------------------------------------------------------------- operations of other features (...Operacoes.cpp)
+    void ConfiguraPesoPadrao(bool alterou = true);
     void ConfiguraDataImpressao();
     void DefineDataProducao();
-
-    // ---------------------------------------------------------------- stops and balance (station/)
-    void b_pararClick();
-    void B_SaldoProducaoClick();
+    void Atualiza_Tara();
+    void AtualizaPesoPadrao();
+    void ndtPesoPadraoExit();
+    void VerificaRecipienteIndustrial(const QString& codigo_produto);
+    void SugereRecipienteIndustrial();
+    void CalculaTaraRecipiente();
+    bool LeEtiquetasInternas();
+    void LocalizaProdutoGTIN();
+    void habilitarPallet(bool imprimeEtiquetaPallet);
 
     // ---------------------------------------------------------------- printing
     void B_ReprocessamentoClick();
@@ -344,16 +424,58 @@ public:
     int empresa() const;
     QString tipoLinha() const;
 
+    // The current row of the order query: its order (0 without one), item and columns.
+    double idOrdemAtual() const;
+    QVariant itemAtual() const;
+    QVariant ordemProducao(const QString& campo) const;
+    // The product details' column (Null while they are closed or empty).
+    QVariant detalhe(const QString& campo) const;
+    bool detalhesComProduto() const;
+    // The order selector's key (Null: none; 0: shows nothing); setting it finds that order.
+    QVariant chaveOrdem() const { return chaveOrdem_; }
+    void defineChaveOrdem(const QVariant& chave);
+    // The station's message with OK only: the text in the main panel, or in the second line.
+    int mensagem(const QString& texto, int fonte, const QColor& cor = corMensagem, const QString& segundaLinha = {});
+    inline static const QColor corMensagem{191, 0, 0};
+
 protected:
     bool teclaPrevia(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
     void montaTela();
+    void ligaSinais();
+    // Focus and keys of the product field, the selectors and the slaughter-lot fields.
+    bool filtraControle(QObject* o, QEvent* e);
     void abreParametros();
     void abreBalancas();
+    // Steps the show and a line change share.
+    void configuraBalancasEstacao();
+    void configuraPesoPadraoFuncionario();
+    void verificaCodigoFabrica();
+    void mostraTipoLinha(bool mudouLinha);
+    // A line or process change: automatic weighing by the line, the mode and the product reset.
+    void reiniciaSelecao();
+    // The order query and the selector showing it, reopened for a product.
+    void reabreOrdemProducao(const QString& codigo_produto);
+    // The product details for the current order row.
+    void reabreDetalhesProduto(const QVariant& item, const QString& codigo_produto);
+    // The day the located orders are programmed for.
+    QDate diaProducao();
+    // The production-lot display reset when no lot is in force.
+    void semLote();
+    // Shows the slaughter-lot row that is current (or blank while a new one is typed).
+    void mostraLoteAbateAtual();
     TF_ImpressaoEtiquetasLogin* login_;
     bool destruida_ = false;
+    QVariant chaveOrdem_;
+    // The selector's text at the last line or process change.
+    QString textoLinhaAnterior_;
+    QAbstractItemDelegate* formatoPeso_ = nullptr;
+    // A product was refused: the next confirmation sets the product up in full.
+    bool confirmacaoCompleta_ = false;
+    bool mostrandoLoteAbate_ = false;
+    bool digitandoLoteAbate_ = false;
 };
 
 // Whether a control is shown white (ready for typing) or grey (locked).

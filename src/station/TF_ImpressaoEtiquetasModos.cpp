@@ -115,7 +115,7 @@ void TF_ImpressaoEtiquetas::Habilita_Desabilita_Botoes(bool situacao) {
     }
     Edit2->clear();
     DravikSpinEdit1->clear();
-    lblDescricaoProduto->clear();
+    Label5->clear();
     Edit2->setEnabled(false);
     SpeedButton1->setEnabled(false);
     DravikSpinEdit1->setEnabled(false);
@@ -138,7 +138,9 @@ void TF_ImpressaoEtiquetas::Habilita_Desabilita_Botoes(bool situacao) {
 
 void TF_ImpressaoEtiquetas::AtualizaBotaoPreEtiqueta() {
     if (btnLerPreEtiqueta->isVisibleTo(this)) btnLerPreEtiqueta->setEnabled(pesagemAtiva);
-    DravikSpinEdit1->setReadOnly(vUtilizaPrePesagem);
+    // Pre-weighing makes the pieces read-only; it never makes editable pieces that a label or
+    // the slaughter lots give.
+    if (vUtilizaPrePesagem) DravikSpinEdit1->setReadOnly(true);
 }
 
 void TF_ImpressaoEtiquetas::CheckBox1Click() { replicar = CheckBox1->isChecked() ? 1 : 0; }

@@ -1,38 +1,37 @@
-// Operations of the station window whose work arrives with the order and product selection,
-// the production lot and summaries, the standard weight and print date, the stops and the
-// production balance. Each records that it ran, so the keys and buttons that reach them can
-// be checked now.
+// Operations of the station window whose work arrives with the standard weight and print date,
+// the tare and weight confirmation, the internal labels, the pallets and the GRF labels. Each
+// records that it ran, so the product selection that calls them can be checked now.
 
 #include "TF_ImpressaoEtiquetas.h"
 
-#include "TF_ControleParadaProducao.h"
-
-#include <QFrame>
-
-// Order and product selection.
-void TF_ImpressaoEtiquetas::btnProdutoClick() { registra("btnProdutoClick"); }
-void TF_ImpressaoEtiquetas::Edit2Exit() { registra("Edit2Exit"); }
-void TF_ImpressaoEtiquetas::AbreOrdemProducao() { registra("AbreOrdemProducao"); }
-void TF_ImpressaoEtiquetas::atualizarGridProdutosProcessos() { registra("atualizarGridProdutosProcessos"); }
-
-// Production lot, slaughter lots and production summary.
-void TF_ImpressaoEtiquetas::BuscaLote() { registra("BuscaLote"); }
-void TF_ImpressaoEtiquetas::B_LoteClick() { registra("B_LoteClick"); }
-void TF_ImpressaoEtiquetas::b_confirmaLoteClick() { registra("b_confirmaLoteClick"); }
-void TF_ImpressaoEtiquetas::CarregaUltimosLotesAbate() { registra("CarregaUltimosLotesAbate"); }
-void TF_ImpressaoEtiquetas::ConfiguraPainelLoteAbate() { registra("ConfiguraPainelLoteAbate"); }
-void TF_ImpressaoEtiquetas::BuscaResumoProducao() { registra("BuscaResumoProducao"); }
-
 // Standard weight and print date.
-void TF_ImpressaoEtiquetas::ConfiguraPesoPadrao() { registra("ConfiguraPesoPadrao"); }
+void TF_ImpressaoEtiquetas::ConfiguraPesoPadrao(bool alterou) {
+    (void)alterou;
+    registra("ConfiguraPesoPadrao");
+}
 void TF_ImpressaoEtiquetas::ConfiguraDataImpressao() { registra("ConfiguraDataImpressao"); }
 void TF_ImpressaoEtiquetas::DefineDataProducao() { registra("DefineDataProducao"); }
 
-// Production stops and balance.
-void TF_ImpressaoEtiquetas::b_pararClick() {
-    registra("b_pararClick");
-    if (!pnlParar->isVisibleTo(this)) return;
-    F_ControleParadaProducao->setIdTabelaPCP(id_tabela_pcp_new.toDouble());
-    F_ControleParadaProducao->ativaParadaProducao();
+// Tare, standard weight and industrial recipients.
+void TF_ImpressaoEtiquetas::Atualiza_Tara() { registra("Atualiza_Tara"); }
+void TF_ImpressaoEtiquetas::AtualizaPesoPadrao() { registra("AtualizaPesoPadrao"); }
+void TF_ImpressaoEtiquetas::ndtPesoPadraoExit() { registra("ndtPesoPadraoExit"); }
+void TF_ImpressaoEtiquetas::VerificaRecipienteIndustrial(const QString& codigo_produto) {
+    (void)codigo_produto;
+    registra("VerificaRecipienteIndustrial");
 }
-void TF_ImpressaoEtiquetas::B_SaldoProducaoClick() { registra("B_SaldoProducaoClick"); }
+void TF_ImpressaoEtiquetas::SugereRecipienteIndustrial() { registra("SugereRecipienteIndustrial"); }
+void TF_ImpressaoEtiquetas::CalculaTaraRecipiente() { registra("CalculaTaraRecipiente"); }
+
+// Internal labels and product bar codes.
+bool TF_ImpressaoEtiquetas::LeEtiquetasInternas() {
+    registra("LeEtiquetasInternas");
+    return false;
+}
+void TF_ImpressaoEtiquetas::LocalizaProdutoGTIN() { registra("LocalizaProdutoGTIN"); }
+
+// Pallets and GRF labels.
+void TF_ImpressaoEtiquetas::habilitarPallet(bool imprimeEtiquetaPallet) {
+    (void)imprimeEtiquetaPallet;
+    registra("habilitarPallet");
+}

@@ -54,12 +54,12 @@ bool TF_ImpressaoEtiquetas::FormKeyDown(QKeyEvent* e) {
     case Qt::Key_F3:
         if (pnlLoteAbate->isVisibleTo(this)) {
             CarregaUltimosLotesAbate();
-            if (edtPecasLoteAbate->hasFocus())
-                edtNumeroLoteAbate->setFocus();
-            else if (edtNumeroLoteAbate->hasFocus())
-                edtPecasLoteAbate->setFocus();
+            if (dbeQuantidadePecas->hasFocus())
+                dbeNumeroLote->setFocus();
+            else if (dbeNumeroLote->hasFocus())
+                dbeQuantidadePecas->setFocus();
             else
-                edtNumeroLoteAbate->setFocus();
+                dbeNumeroLote->setFocus();
         } else if (!LeituraEtiquetaTomaF3() && pode(DravikSpinEdit1)) {
             DravikSpinEdit1->setFocus();
         }
@@ -73,23 +73,22 @@ bool TF_ImpressaoEtiquetas::FormKeyDown(QKeyEvent* e) {
     default: break;
     }
 
-    const bool campoLote = edtNumeroLoteAbate->hasFocus() || edtPecasLoteAbate->hasFocus();
+    const bool campoLote = dbeNumeroLote->hasFocus() || dbeQuantidadePecas->hasFocus();
     if (!campoLote) {
         if (tecla == Qt::Key_F12 && pnlParar->isVisibleTo(this)) b_pararClick();
         return false;
     }
     switch (tecla) {
     case Qt::Key_Left:
-        if (edtPecasLoteAbate->hasFocus()) edtNumeroLoteAbate->setFocus();
+        if (dbeQuantidadePecas->hasFocus()) dbeNumeroLote->setFocus();
         return false;
     case Qt::Key_Right:
-        if (edtNumeroLoteAbate->hasFocus()) edtPecasLoteAbate->setFocus();
+        if (dbeNumeroLote->hasFocus()) dbeQuantidadePecas->setFocus();
         return false;
     case Qt::Key_Up:
     case Qt::Key_Down:
-        // Posting and moving between the slaughter-lot rows belongs to the lot entry.
-        registra(tecla == Qt::Key_Up ? "LoteAbateAnterior" : "LoteAbateProximo");
-        return false;
+        moveLoteAbate(tecla == Qt::Key_Up ? -1 : 1);
+        return true;
     default: return false;
     }
 }

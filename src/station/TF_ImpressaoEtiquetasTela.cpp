@@ -4,6 +4,8 @@
 
 #include "forms/Lampada.h"
 #include "forms/NumEdit.h"
+#include "platform/env/FormatSettings.h"
+#include "common/Numeros.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,9 +20,66 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QIntValidator>
+#include <QPainter>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
+
+// Weights of a grid's PESO column as the summary shows them ("###,###,###,##0.000"), with the
+// station's separators.
+class FormatoPeso : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& valor, const QLocale& local) const override {
+        bool numero = false;
+        const double v = valor.toDouble(&numero);
+        if (!numero) return QStyledItemDelegate::displayText(valor, local);
+        const kapro::env::FormatSettings& f = kapro::env::formatSettings();
+        return RealParaTexto(v, 3, {f.decimalSeparator, f.thousandSeparator}, true);
+    }
+};
+
+// A row of the process product list as its panel shows it: description, code and boxes, and
+// the produced percentage as a bar with its text. The row's columns come from the list's query.
+class PainelProduto : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override {
+        const QAbstractItemModel* m = indice.model();
+        auto coluna = [&](const char* nome) {
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (m->headerData(c, Qt::Horizontal).toString().compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
+                    return m->index(indice.row(), c).data().toString();
+            return QString();
+        };
+        const QRect r = opcao.rect.adjusted(2, 2, -2, -2);
+        const bool selecionada = opcao.state & QStyle::State_Selected;
+        p->save();
+        p->fillRect(opcao.rect, selecionada ? QColor(255, 236, 170) : QColor(Qt::white));
+        p->setPen(QColor(160, 160, 160));
+        p->drawRect(r);
+        QFont f = opcao.font;
+        f.setBold(true);
+        p->setFont(f);
+        p->setPen(Qt::black);
+        const int h = r.height() / 3;
+        p->drawText(r.adjusted(4, 0, -4, -2 * h), Qt::AlignLeft | Qt::AlignVCenter, coluna("DESCRICAO"));
+        f.setBold(false);
+        p->setFont(f);
+        p->drawText(r.adjusted(4, h, -4, -h), Qt::AlignLeft | Qt::AlignVCenter, coluna("CODIGO_PRODUTO"));
+        p->drawText(r.adjusted(4, h, -4, -h), Qt::AlignRight | Qt::AlignVCenter, coluna("CAIXAS") + " cx");
+        const double percentual = std::clamp(coluna("PERCENTUAL_PRODUZIDO").toDouble(), 0.0, 100.0);
+        const QRect barra = r.adjusted(4, 2 * h + 2, -4, -3);
+        p->fillRect(barra, QColor(230, 230, 230));
+        p->fillRect(QRect(barra.topLeft(), QSize(int(barra.width() * percentual / 100.0), barra.height())),
+                    QColor(120, 200, 120));
+        p->drawText(barra, Qt::AlignCenter, coluna("DESCRICAO_PERCENTUAL"));
+        p->restore();
+    }
+};
 
 QFrame* painel(QWidget* pai, const char* nome) {
     auto* f = new QFrame(pai);
@@ -83,10 +142,12 @@ void TF_ImpressaoEtiquetas::montaTela() {
     topo->setContentsMargins(6, 4, 6, 4);
     auto* linhaTopo = new QHBoxLayout;
     linhaTopo->addWidget(rotulo(Panel3, "lblLinha", "Linha:"));
-    cmbLinha = new QComboBox(Panel3);
-    cmbLinha->setObjectName("cmbLinha");
-    cmbLinha->setMinimumWidth(200);
-    linhaTopo->addWidget(cmbLinha);
+    DBLookupComboBox2 = new QComboBox(Panel3);
+    DBLookupComboBox2->setObjectName("DBLookupComboBox2");
+    DBLookupComboBox2->setMinimumWidth(200);
+    // The selectors are chosen with the mouse; the keyboard's focus stays on the fields.
+    DBLookupComboBox2->setFocusPolicy(Qt::ClickFocus);
+    linhaTopo->addWidget(DBLookupComboBox2);
     lblProcesso = rotulo(Panel3, "lblProcesso");
     QFont grande = lblProcesso->font();
     grande.setPointSize(16);
@@ -97,6 +158,15 @@ void TF_ImpressaoEtiquetas::montaTela() {
     lblUsuario = rotulo(Panel3, "lblUsuario");
     linhaTopo->addWidget(lblUsuario);
     topo->addLayout(linhaTopo);
+    auto* linhaOrdem = new QHBoxLayout;
+    linhaOrdem->addWidget(rotulo(Panel3, "lblOrdem", "Ordem de Produção:"));
+    cmbPrioridadeOP = new QComboBox(Panel3);
+    cmbPrioridadeOP->setObjectName("cmbPrioridadeOP");
+    cmbPrioridadeOP->setMinimumWidth(320);
+    cmbPrioridadeOP->setEnabled(false);
+    cmbPrioridadeOP->setFocusPolicy(Qt::ClickFocus);
+    linhaOrdem->addWidget(cmbPrioridadeOP, 1);
+    topo->addLayout(linhaOrdem);
 
     pnlProcesso = painel(Panel3, "pnlProcesso");
     pnlProcesso->setFixedHeight(62);
@@ -104,6 +174,7 @@ void TF_ImpressaoEtiquetas::montaTela() {
     proc->addWidget(rotulo(pnlProcesso, "lblTituloProcesso", "Processo:"), 0, 0);
     cmbProcessoDetalhe = new QComboBox(pnlProcesso);
     cmbProcessoDetalhe->setObjectName("cmbProcessoDetalhe");
+    cmbProcessoDetalhe->setFocusPolicy(Qt::ClickFocus);
     proc->addWidget(cmbProcessoDetalhe, 0, 1);
     pbProducao = new QProgressBar(pnlProcesso);
     pbProducao->setObjectName("pbProducao");
@@ -145,17 +216,28 @@ void TF_ImpressaoEtiquetas::montaTela() {
     Edit2->setMaximumWidth(140);
     SpeedButton1 = new QPushButton("...", produto);
     SpeedButton1->setObjectName("SpeedButton1");
+    SpeedButton1->setToolTip("Pesquisa Produto");
     SpeedButton1->setFixedWidth(30);
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
-    lblDescricaoProduto = rotulo(produto, "lblDescricaoProduto");
-    lblDescricaoProduto->setMinimumWidth(180);
-    lblLote = rotulo(produto, "lblLote");
+    Label5 = rotulo(produto, "Label5");
+    Label5->setMinimumWidth(180);
+    Label5->setWordWrap(true);
+    Label22 = rotulo(produto, "Label22");
+    Label16 = rotulo(produto, "Label16");
+    for (QLabel* l : {Label22, Label16}) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
     gp->addWidget(rotulo(produto, "lblCodigo", "Código:"), 0, 0);
     gp->addWidget(Edit2, 0, 1);
     gp->addWidget(SpeedButton1, 0, 2);
-    gp->addWidget(lblDescricaoProduto, 0, 3, 1, 3);
+    gp->addWidget(Label5, 0, 3, 1, 3);
     gp->addWidget(rotulo(produto, "lblTituloLote", "Lote:"), 1, 0);
-    gp->addWidget(lblLote, 1, 1, 1, 2);
+    auto* lote = new QHBoxLayout;
+    lote->addWidget(Label22);
+    lote->addWidget(Label16, 1);
+    gp->addLayout(lote, 1, 1, 1, 2);
     DravikDateTimeEdit1 = new QDateEdit(produto);
     DravikDateTimeEdit1->setObjectName("DravikDateTimeEdit1");
     DravikDateTimeEdit1->setDisplayFormat("dd/MM/yyyy");
@@ -173,11 +255,22 @@ void TF_ImpressaoEtiquetas::montaTela() {
     DravikSpinEdit1->setRange(0, 99999);
     gp->addWidget(rotulo(produto, "lblPecas", "<F3> Peças:"), 2, 0);
     gp->addWidget(DravikSpinEdit1, 2, 1);
+    pnlDataAbate = painel(produto, "pnlDataAbate");
+    auto* abate = new QHBoxLayout(pnlDataAbate);
+    abate->setContentsMargins(4, 0, 4, 0);
+    abate->addWidget(rotulo(pnlDataAbate, "lblDataAbate", "Data Abate:"));
+    cxDataAbateRep = new QDateEdit(pnlDataAbate);
+    cxDataAbateRep->setObjectName("cxDataAbateRep");
+    cxDataAbateRep->setDisplayFormat("dd/MM/yyyy");
+    abate->addWidget(cxDataAbateRep);
+    gp->addWidget(pnlDataAbate, 2, 3, 1, 3);
+    pnlDataAbate->hide();
     esquerda->addWidget(produto);
 
     // Scale and weights.
     auto* pesagem = new QGroupBox("Pesagem", Corpo);
-    pesagem->setObjectName("gbPesagem");
+    pesagem->setObjectName("PnlPesos");
+    PnlPesos = pesagem;
     auto* gw = new QGridLayout(pesagem);
     cmbBalanca = new QComboBox(pesagem);
     cmbBalanca->setObjectName("cmbBalanca");
@@ -218,21 +311,77 @@ void TF_ImpressaoEtiquetas::montaTela() {
     gw->addLayout(opcoes, 3, 0, 1, 5);
     esquerda->addWidget(pesagem);
 
-    // Slaughter lots, piece traceability and pallets.
+    // Slaughter lots of the next box, the labels of this terminal and the lots of the selected one.
+    auto* lotes = new QHBoxLayout;
     pnlLoteAbate = painel(Corpo, "pnlLoteAbate");
-    auto* lote = new QHBoxLayout(pnlLoteAbate);
-    lote->addWidget(rotulo(pnlLoteAbate, "lblLoteAbate", "Lote abate:"));
-    edtNumeroLoteAbate = new QLineEdit(pnlLoteAbate);
-    edtNumeroLoteAbate->setObjectName("edtNumeroLoteAbate");
-    edtPecasLoteAbate = new QLineEdit(pnlLoteAbate);
-    edtPecasLoteAbate->setObjectName("edtPecasLoteAbate");
-    lote->addWidget(edtNumeroLoteAbate);
-    lote->addWidget(rotulo(pnlLoteAbate, "lblPecasLoteAbate", "Peças:"));
-    lote->addWidget(edtPecasLoteAbate);
+    auto* loteAbate = new QVBoxLayout(pnlLoteAbate);
+    loteAbate->setContentsMargins(4, 4, 4, 4);
+    Label17 = rotulo(pnlLoteAbate, "Label17", "Lote Abate (F3)");
+    loteAbate->addWidget(Label17);
+    GroupBox3 = new QGroupBox(pnlLoteAbate);
+    GroupBox3->setObjectName("GroupBox3");
+    auto* campos = new QGridLayout(GroupBox3);
+    campos->addWidget(rotulo(GroupBox3, "lblNumeroLote", "Número Lote"), 0, 0);
+    campos->addWidget(rotulo(GroupBox3, "lblQtdPecas", "Qtd de peças"), 0, 1);
+    dbeNumeroLote = new QLineEdit(GroupBox3);
+    dbeNumeroLote->setObjectName("dbeNumeroLote");
+    dbeQuantidadePecas = new QLineEdit(GroupBox3);
+    dbeQuantidadePecas->setObjectName("dbeQuantidadePecas");
+    for (QLineEdit* e : {dbeNumeroLote, dbeQuantidadePecas}) {
+        e->setValidator(new QIntValidator(0, 999999999, e));
+        e->setMaxLength(9);
+    }
+    campos->addWidget(dbeNumeroLote, 1, 0);
+    campos->addWidget(dbeQuantidadePecas, 1, 1);
+    DBCtrlGrid3 = new QTableView(GroupBox3);
+    DBCtrlGrid3->setObjectName("DBCtrlGrid3");
+    DBCtrlGrid3->setModel(new QStandardItemModel(0, 2, DBCtrlGrid3));
+    DBCtrlGrid3->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBCtrlGrid3->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBCtrlGrid3->setFocusPolicy(Qt::NoFocus);
+    DBCtrlGrid3->horizontalHeader()->hide();
+    DBCtrlGrid3->verticalHeader()->hide();
+    DBCtrlGrid3->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    DBCtrlGrid3->setFixedHeight(4 * 22 + 4);
+    DBCtrlGrid3->verticalHeader()->setDefaultSectionSize(22);
+    campos->addWidget(DBCtrlGrid3, 2, 0, 1, 2);
+    loteAbate->addWidget(GroupBox3);
     b_confirmaLote = new QPushButton("Confirma (F5)", pnlLoteAbate);
     b_confirmaLote->setObjectName("b_confirmaLote");
-    lote->addWidget(b_confirmaLote);
-    esquerda->addWidget(pnlLoteAbate);
+    b_confirmaLote->setAutoDefault(false);
+    loteAbate->addWidget(b_confirmaLote);
+    lotes->addWidget(pnlLoteAbate);
+
+    auto grade = [](QWidget* pai, const char* nome) {
+        auto* g = new QTableView(pai);
+        g->setObjectName(nome);
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->setSelectionBehavior(QAbstractItemView::SelectRows);
+        g->setSelectionMode(QAbstractItemView::SingleSelection);
+        g->verticalHeader()->hide();
+        g->verticalHeader()->setDefaultSectionSize(22);
+        g->horizontalHeader()->setStretchLastSection(true);
+        g->setFocusPolicy(Qt::NoFocus);
+        return g;
+    };
+    pnlResumoLote = painel(Corpo, "pnlResumoLote");
+    auto* resumoLote = new QVBoxLayout(pnlResumoLote);
+    resumoLote->setContentsMargins(4, 4, 4, 4);
+    resumoLote->addWidget(rotulo(pnlResumoLote, "lblResumoLote", "Lotes da Caixa"));
+    DBCtrlGrid2 = grade(pnlResumoLote, "DBCtrlGrid2");
+    resumoLote->addWidget(DBCtrlGrid2);
+    lotes->addWidget(pnlResumoLote);
+
+    PnlResumo = painel(Corpo, "PnlResumo");
+    auto* resumo = new QVBoxLayout(PnlResumo);
+    resumo->setContentsMargins(4, 4, 4, 4);
+    resumo->addWidget(rotulo(PnlResumo, "lblResumo", "Últimas Caixas"));
+    DBCtrlGrid1 = grade(PnlResumo, "DBCtrlGrid1");
+    DBCtrlGrid1->setMinimumHeight(5 * 22);
+    formatoPeso_ = new FormatoPeso(DBCtrlGrid1);
+    resumo->addWidget(DBCtrlGrid1);
+    lotes->addWidget(PnlResumo, 1);
+    esquerda->addLayout(lotes);
     gbRastreabilidade = new QGroupBox("Rastreabilidade Peças", Corpo);
     gbRastreabilidade->setObjectName("gbRastreabilidade");
     esquerda->addWidget(gbRastreabilidade);
@@ -251,6 +400,7 @@ void TF_ImpressaoEtiquetas::montaTela() {
     esquerda->addStretch(1);
     // Slaughter lots and pallets show only for the products and items that use them.
     pnlLoteAbate->hide();
+    pnlResumoLote->hide();
     pnlPallet->hide();
     gbRastreabilidade->hide();
 
@@ -261,11 +411,24 @@ void TF_ImpressaoEtiquetas::montaTela() {
     cmbItens = new QComboBox(pnlProdutosProcessos);
     cmbItens->setObjectName("cmbItens");
     cmbItens->addItems({"Todos", "Minha Estação"});
-    grdProdutosProcessos = new QTableView(pnlProdutosProcessos);
-    grdProdutosProcessos->setObjectName("grdProdutosProcessos");
-    grdProdutosProcessos->verticalHeader()->setDefaultSectionSize(50);
+    cmbClassificar = new QComboBox(pnlProdutosProcessos);
+    cmbClassificar->setObjectName("cmbClassificar");
+    cmbClassificar->addItems({"Descrição", "Código Produto", "Mais Produzido"});
+    ctrlProdutos = new QTableView(pnlProdutosProcessos);
+    ctrlProdutos->setObjectName("ctrlProdutos");
+    ctrlProdutos->verticalHeader()->hide();
+    ctrlProdutos->horizontalHeader()->hide();
+    ctrlProdutos->horizontalHeader()->setStretchLastSection(true);
+    ctrlProdutos->verticalHeader()->setDefaultSectionSize(76);
+    ctrlProdutos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ctrlProdutos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ctrlProdutos->setSelectionMode(QAbstractItemView::SingleSelection);
+    ctrlProdutos->setItemDelegate(new PainelProduto(ctrlProdutos));
+    // Clicking a product confirms it; the grid never takes the focus from the product field.
+    ctrlProdutos->setFocusPolicy(Qt::NoFocus);
     lista->addWidget(cmbItens);
-    lista->addWidget(grdProdutosProcessos, 1);
+    lista->addWidget(cmbClassificar);
+    lista->addWidget(ctrlProdutos, 1);
     raiz->addWidget(pnlProdutosProcessos);
 
     // The function-key buttons.

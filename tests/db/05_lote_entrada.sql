@@ -185,7 +185,8 @@ BEGIN
     ASSERT (SELECT count(*) FROM kapro_pcp.lote_entrada WHERE id_pallet = currval('kapro_pcp.sq_pallet')) = 0;
 
     -- Produzido do item conta só caixas válidas (producao = 1).
-    ASSERT (SELECT count(*) FROM kapro_pcp.lote_entrada WHERE id_item_tabela_pcp = 10011 AND producao = 1) = 5;
+    ASSERT (SELECT count(*) FROM kapro_pcp.lote_entrada
+             WHERE id_item_tabela_pcp = 10011 AND producao = 1 AND nome_terminal = 'DESOSSA01') = 5;
 
     -- Segundo estorno: recusado com a frase da estação; outras etiquetas intocadas.
     CALL teste.espera_recusa('CALL kapro_pcp.pkg_lote_entrada__estorna_lote_entrada(1, 1)',

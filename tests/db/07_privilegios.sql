@@ -38,7 +38,7 @@ BEGIN
             ASSERT has_sequence_privilege('kapro_user', r.oid, 'USAGE') = (r.nome <> 'kapro.sq_sessao'), r.nome;
         ELSIF r.nome = ANY (v_restritas) THEN
             ASSERT NOT has_table_privilege('kapro_user', r.oid, 'SELECT, INSERT, UPDATE, DELETE'), r.nome;
-        ELSIF r.nome = 'kapro_pcp.lote_entrada_cancelado' THEN
+        ELSIF r.nome IN ('kapro_pcp.lote_entrada_cancelado', 'kapro_pcp.resumo_producao_item') THEN
             ASSERT has_table_privilege('kapro_user', r.oid, 'SELECT')
                AND NOT has_table_privilege('kapro_user', r.oid, 'INSERT, UPDATE, DELETE'), r.nome;
         ELSE
@@ -52,7 +52,8 @@ BEGIN
     FOR r IN SELECT p.oid, p.oid::regprocedure::text AS nome
                FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
               WHERE n.nspname LIKE 'kapro%' LOOP
-        ASSERT has_function_privilege('kapro_user', r.oid, 'EXECUTE') = (r.nome NOT LIKE 'kapro.limpa_sessoes_encerradas%'),
+        ASSERT has_function_privilege('kapro_user', r.oid, 'EXECUTE') = (r.nome NOT LIKE 'kapro.limpa_sessoes_encerradas%'
+                                                                            AND r.nome NOT LIKE 'kapro_pcp.resumo_producao_item_soma%'),
                r.nome;
     END LOOP;
     ASSERT NOT has_function_privilege('SEMACESSO', 'kapro.sessao_chave_backend()', 'EXECUTE');
@@ -74,7 +75,7 @@ $$;
 SET ROLE kapro_user;
 DO $$
 BEGIN
-    ASSERT (SELECT count(*) FROM kapro_pcp.tabela_pcp) = 5;
+    ASSERT (SELECT count(*) FROM kapro_pcp.tabela_pcp) = 9;
     ASSERT (SELECT razao_social FROM kapro_fis.empresa WHERE codigo_empresa = 1) IS NOT NULL;
     CALL kapro.set_nls_parameters();
     CALL kapro.pkg_kapro__set_empresa(1);

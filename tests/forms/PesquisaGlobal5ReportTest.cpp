@@ -57,7 +57,7 @@ protected:
 TEST_F(PesquisaGlobal5ReportTest, MultipleSelectionReturnsEveryCheckedRow) {
     TParametrosPesquisa p;
     p.Sql = "SELECT CASE WHEN codigo_produto = 2001 THEN 1 ELSE 0 END AS SEL, codigo_produto, descricao "
-            "FROM kapro_ven.produto";
+            "FROM (SELECT * FROM kapro_ven.produto WHERE codigo_produto IN (1001, 1002, 2001, 3001) OR codigo_produto >= 9000) produto";
     p.ResultField = 2;
     p.DefaultField = 3;
     p.utilizaMultiplasSelecao = true;

@@ -2,6 +2,7 @@
 
 #include "forms/TF_PesquisaGlobal5.h"
 #include "platform/db/DbError.h"
+#include "common/Excecoes.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -253,7 +254,7 @@ TEST_F(PesquisaGlobal5Test, KeysOfTheMenus) {
         QTest::mouseDClick(janela->DBGrid1->viewport(), Qt::LeftButton, {}, ponto);
         return d->result();
     });
-    EXPECT_EQ(janela->Open("SELECT sequencial_produto, descricao FROM kapro_ven.produto", 1, 2, 3, pgWordSearch, "SEQUENCIAL_PRODUTO"),
+    EXPECT_EQ(janela->Open("SELECT sequencial_produto, descricao FROM (SELECT * FROM kapro_ven.produto WHERE codigo_produto IN (1001, 1002, 2001, 3001) OR codigo_produto >= 9000) produto", 1, 2, 3, pgWordSearch, "SEQUENCIAL_PRODUTO"),
               QVariant(3.0));
 }
 
@@ -310,4 +311,25 @@ TEST_F(PesquisaGlobal5Test, StatementErrorsRaiseAndTheCursorComesBack) {
         return janela->result();
     });
     EXPECT_EQ(abre(), QVariant(3.0));
+}
+
+TEST_F(PesquisaGlobal5Test, TheCallersValuesTravelBound) {
+    // A value with a quote stays a value, in the first opening and in every search after it.
+    exec("INSERT INTO kapro_ven.produto (sequencial_produto, codigo_produto, descricao) "
+         "VALUES (92, 9003, 'LOMBO D''ANTA')");
+    const QString sql = "SELECT sequencial_produto, descricao FROM kapro_ven.produto WHERE descricao LIKE :PADRAO";
+    dialogos.answer([&](QDialog* d) {
+        EXPECT_EQ(janela->Query.recordCount(), 1);
+        EXPECT_FALSE(janela->Query.text().contains("ANTA"));
+        pt::procura(janela->Word_Search, "lombo");
+        EXPECT_EQ(janela->Query.paramByName("PADRAO").value().toString(), "%D'ANTA%");
+        return d->result();
+    });
+    EXPECT_EQ(janela->Open(sql, 1, 2, 3, pgWordSearch, "DESCRICAO", {{"PADRAO", "%D'ANTA%"}}), QVariant(92.0));
+
+    // The window is used again for another statement: nothing of the earlier values is left.
+    dialogos.answer(mrCancel);
+    EXPECT_THROW(janela->Open(sql, 1, 2, 3, pgWordSearch), kapro::db::DbError) << "no value for :PADRAO";
+    EXPECT_THROW(janela->Open(pt::Produtos, 1, 2, 3, pgWordSearch, {}, {{"valor_pesquisa", "x"}}), Excecao)
+        << "the search's own parameter is not the caller's";
 }

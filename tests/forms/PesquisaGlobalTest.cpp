@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         DbFixture::SetUp();
         janela = std::make_unique<TF_PesquisaGlobal>();
-        janela->Query.setSql(QStringList{"SELECT sequencial_produto, descricao, codigo_produto FROM kapro_ven.produto",
+        janela->Query.setSql(QStringList{"SELECT sequencial_produto, descricao, codigo_produto FROM (SELECT * FROM kapro_ven.produto WHERE codigo_produto IN (1001, 1002, 2001, 3001) OR codigo_produto >= 9000) produto",
                                          "WHERE descricao LIKE :WordSearch", "ORDER BY sequencial_produto"});
     }
     void TearDown() override {
@@ -108,7 +108,7 @@ TEST_F(PesquisaGlobalTest, OkKeepsTheWholeRow) {
 
 TEST_F(PesquisaGlobalTest, WithoutTheSearchBarTheListIsShownWhole) {
     janela->WordSearch = false;
-    janela->Query.setSql("SELECT codigo_produto FROM kapro_ven.produto ORDER BY codigo_produto DESC");
+    janela->Query.setSql("SELECT codigo_produto FROM (SELECT * FROM kapro_ven.produto WHERE codigo_produto IN (1001, 1002, 2001, 3001) OR codigo_produto >= 9000) produto ORDER BY codigo_produto DESC");
     dialogos.answer([&](QDialog* d) {
         EXPECT_TRUE(pt::mostra(d));
         EXPECT_FALSE(janela->Panel1->isVisible());

@@ -21,8 +21,9 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace pt {
 
-// sequencial_produto, descricao, codigo_produto of kapro_ven.produto.
-inline const QString Produtos = "SELECT sequencial_produto, descricao, codigo_produto FROM kapro_ven.produto";
+// sequencial_produto, descricao, codigo_produto of the products these tests were written for (the
+// first four of the demo plant, and those a test adds from code 9000 on).
+inline const QString Produtos = "SELECT sequencial_produto, descricao, codigo_produto FROM (SELECT * FROM kapro_ven.produto WHERE codigo_produto IN (1001, 1002, 2001, 3001) OR codigo_produto >= 9000) produto";
 
 // The lines under the WHERE marker.
 inline QStringList clausulaWhere(const QStringList& linhas) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The station as an operator meets it: kapro-host on the real library and a fresh copy of the
-# demo database, offscreen, from the login to the unlocked station and back to LibExit.
+# demo database, offscreen, from the login to the unlocked station, a demo product and its order,
+# and back to LibExit.
 set -euo pipefail
 bin=$1
 export PGHOST=$KAPRO_TEST_PGHOST PGPORT=$KAPRO_TEST_PGPORT PGUSER=postgres
@@ -19,11 +20,13 @@ for mode in "" --modeless; do
   echo "$out"
   [ "$status" -eq 0 ] || fail "kapro-host $mode saiu com $status"
   for expected in "Linhas *BDE* restantes: 0" "Usuário: OPERADOR" "Piloto: estação aberta; produto bloqueado" \
-                  "Piloto: F1 liberou a estação" "Piloto: concluído"; do
+                  "Piloto: F1 liberou a estação" "Piloto: produto 1001 digitado" \
+                  "Piloto: produto 1001 na ordem 1001 - Desossa traseiro - picanha e contrafilé" \
+                  "Piloto: PICANHA BOVINA RESFRIADA A VÁCUO, lote 1" "Piloto: concluído"; do
     grep -qF "$expected" <<<"$out" || fail "kapro-host $mode: faltou: $expected"
   done
 done
-for picture in login estacao_bloqueada estacao_liberada; do
+for picture in login estacao_bloqueada estacao_liberada estacao_produto; do
   [ -s "$pictures/$picture.png" ] || fail "imagem $picture.png não foi salva"
 done
 # The session rows were taken over and the port the login stored is the station's.

@@ -176,7 +176,7 @@ TEST_F(ImprimeLayoutTest, ClassicoEmArquivo) {
     classico(601, SqlEtiqueta + " ORDER BY l.peso",
              {{1, "C", "  Caixa ", {}}, {1, "V", "NUMERO_CAIXA", {}}, {2, "V", "PESO", "FM990D000"}, {2, "C", " kg", {}}});
     pedido.parametros.Define("NUMERO_CAIXA", "../000000042001 x");
-    exec("UPDATE kapro_pcp.lote_entrada SET numero_caixa = '../000000042001 x'");
+    exec("UPDATE kapro_pcp.lote_entrada SET numero_caixa = '../000000042001 x' WHERE numero_caixa = '000000042001'");
     const ResultadoLayout r = imprime(601);
     EXPECT_TRUE(r.impressa);
     ASSERT_EQ(saida.envios.size(), 1u);

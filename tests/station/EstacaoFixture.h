@@ -51,6 +51,11 @@ protected:
         exec("CALL kapro.pkg_kapro__set_empresa(" + QString::number(empresa) + ")");
     }
     void exec(const QString& sql) { kt::exec(db.get(), sql); }
+    // The station's show commits what it finds open (the plant's session does); the test goes on
+    // in a transaction of its own, so what it changes afterwards is still rolled back.
+    void continuaTransacao() {
+        if (db && !db->inTransaction()) exec("BEGIN");
+    }
     QString scalar(const QString& sql) { return kt::scalar(db.get(), sql); }
 
     // The login window shown (its show handler ran), as the library opens it.

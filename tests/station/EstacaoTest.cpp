@@ -29,7 +29,8 @@ protected:
         abreLogin();
         if (!linha.isEmpty()) login->DBLookupComboBox2->setCurrentText(linha);
         if (!processo.isEmpty()) login->cmbProcessos->setCurrentText(processo);
-        dialogos.answer(kapro::ui::ScriptedDialogs::showing([usa](QDialog* d) {
+        dialogos.answer(kapro::ui::ScriptedDialogs::showing([this, usa](QDialog* d) {
+            continuaTransacao();
             auto* estacao = static_cast<TF_ImpressaoEtiquetas*>(d);
             usa(estacao);
             if (d->isVisible()) tecla(estacao, Qt::Key_Escape);

@@ -18,13 +18,13 @@ public:
     QDateTime now() const override { return agora; }
 };
 
-// The stop control of the demo station BALANCA-DEMO on line 1, as OPERADOR, with the stop
+// The stop control of a station of its own (PARADA-TESTE) on line 1, as OPERADOR, with the stop
 // window driven by the test instead of an operator.
 class ParadaProducaoTest : public DbFixture {
 protected:
     void SetUp() override {
         DbFixture::SetUp();
-        qputenv("ClientName", "BALANCA-DEMO");
+        qputenv("ClientName", "PARADA-TESTE");
         janela.reset(Cria<TF_ControleParadaProducao>());
         TF_ControleParadaProducao::encerraAplicacao = [this] { ++encerrou; };
     }
@@ -39,13 +39,13 @@ protected:
         kapro::db::Query q(db.get());
         q.setSql("INSERT INTO kapro_pcp.lote_entrada (id_lote_entrada, numero_caixa, data_producao, "
                  "sequencial_produto, id_tabela_pcp, id_linha_producao, nome_terminal, producao) VALUES (90001, "
-                 "'P90001', :dia, 1, 1001, 1, 'BALANCA-DEMO', 1)");
+                 "'P90001', :dia, 1, 1001, 1, 'PARADA-TESTE', 1)");
         q.paramByName("dia").setAsDateTime(QDateTime(paradas::diaProducaoAtual(1), QTime(0, 0)));
         q.execSql();
     }
     QString paradas(const QString& colunas = "count(*)") {
         return scalar("SELECT " + colunas + " FROM kapro_pcp.controle_parada_producao WHERE estacao_trabalho = "
-                      "'BALANCA-DEMO'");
+                      "'PARADA-TESTE'");
     }
     // Answers the next stop window with `age` while it is on screen.
     void naJanela(std::function<void(TF_ControleParadaProducao*)> age) {
@@ -125,21 +125,21 @@ TEST_F(ParadaProducaoTest, AnIdleStopBeginsWhenTheInactivityDidAndUsesTheProduct
     janela->TimerOciosoTimer();
     const qint64 segundos =
         scalar("SELECT extract(epoch FROM kapro.data_hora_servidor() - data_hora_inicio) FROM "
-               "kapro_pcp.controle_parada_producao WHERE estacao_trabalho = 'BALANCA-DEMO'")
+               "kapro_pcp.controle_parada_producao WHERE estacao_trabalho = 'PARADA-TESTE'")
             .toDouble();
     EXPECT_NEAR(segundos, 120, 3);
 
     const QDate hoje = QDate::currentDate();
     exec("UPDATE kapro_pcp.lote_entrada SET data_producao = date_trunc('day', localtimestamp) - interval '1 day' "
          "WHERE id_lote_entrada = 90001");
-    EXPECT_TRUE(paradas::ordemAtiva("BALANCA-DEMO", 1, 0, hoje.addDays(-1)).has_value());
-    EXPECT_FALSE(paradas::ordemAtiva("BALANCA-DEMO", 1, 0, hoje).has_value());
+    EXPECT_TRUE(paradas::ordemAtiva("PARADA-TESTE", 1, 0, hoje.addDays(-1)).has_value());
+    EXPECT_FALSE(paradas::ordemAtiva("PARADA-TESTE", 1, 0, hoje).has_value());
 }
 
 TEST_F(ParadaProducaoTest, AnOpenStopIsResumedAtStartAndNeverDoubled) {
     exec("INSERT INTO kapro_pcp.controle_parada_producao (id_controle_parada_producao, id_linha_producao, "
          "id_tabela_pcp, estacao_trabalho, data_hora_inicio, operador, origem_parada) VALUES (777, 1, 1001, "
-         "'BALANCA-DEMO', localtimestamp(0) - interval '1 hour', 'SUPERVISOR', 1)");
+         "'PARADA-TESTE', localtimestamp(0) - interval '1 hour', 'SUPERVISOR', 1)");
     RelogioFalso relogio;
     kapro::env::setClock(&relogio);
     QString aoAbrir, depois;
@@ -165,9 +165,9 @@ TEST_F(ParadaProducaoTest, AnOpenStopIsResumedAtStartAndNeverDoubled) {
 
     // The database keeps one open stop per station whatever writes it.
     exec("INSERT INTO kapro_pcp.controle_parada_producao (id_controle_parada_producao, estacao_trabalho, "
-         "data_hora_inicio, origem_parada) VALUES (778, 'BALANCA-DEMO', localtimestamp, 1)");
+         "data_hora_inicio, origem_parada) VALUES (778, 'PARADA-TESTE', localtimestamp, 1)");
     EXPECT_THROW(exec("INSERT INTO kapro_pcp.controle_parada_producao (id_controle_parada_producao, "
-                      "estacao_trabalho, data_hora_inicio, origem_parada) VALUES (779, 'BALANCA-DEMO', "
+                      "estacao_trabalho, data_hora_inicio, origem_parada) VALUES (779, 'PARADA-TESTE', "
                       "localtimestamp, 1)"),
                  std::exception);
 }
@@ -181,13 +181,13 @@ TEST_F(ParadaProducaoTest, AFailedWriteKeepsTheWindowAndLogoffEndsOnlyThisHost) 
         escolhe(j->grdMotivo, 0);
         // Someone else ended the stop meanwhile: the write fails and the choice stays on screen.
         exec("UPDATE kapro_pcp.controle_parada_producao SET data_hora_final = localtimestamp, "
-             "id_categoria_parada_motivo = 41 WHERE estacao_trabalho = 'BALANCA-DEMO'");
+             "id_categoria_parada_motivo = 41 WHERE estacao_trabalho = 'PARADA-TESTE'");
         j->btnVoltar->click();
         EXPECT_TRUE(j->isVisible());
         vistas << dialogos.lastText();
         EXPECT_NE(j->vUltimoMotivoParadaSelecioado, 0);
         exec("UPDATE kapro_pcp.controle_parada_producao SET data_hora_final = NULL, "
-             "id_categoria_parada_motivo = NULL WHERE estacao_trabalho = 'BALANCA-DEMO'");
+             "id_categoria_parada_motivo = NULL WHERE estacao_trabalho = 'PARADA-TESTE'");
         dialogos.answer(kapro::ui::mrYes);
         j->btnLogoff->click();
         EXPECT_FALSE(j->isVisible());

@@ -21,6 +21,8 @@
 #include "shell/TF_ProcessarContabilizacaoInconsistencia.h"
 #include "common/U_KAPRO.h"
 #include "station/TF_ImpressaoEtiquetas.h"
+#include "station/TF_ImpressaoEtiquetaSaldoProducao.h"
+#include "station/TF_ImpressaoEtiquetasAlteraLote.h"
 #include "station/TF_ImpressaoEtiquetasLogin.h"
 #include "station/TF_ControleParadaProducao.h"
 #include "station/TF_ImpressaoEtiquetaInternaGRF.h"
@@ -31,6 +33,7 @@
 #include "platform/env/Environment.h"
 #include "platform/ui/ScriptedDialogs.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -128,6 +131,14 @@ void retrataErro(Retratos& r, kapro::ui::ScriptedDialogs& d) {
     F_Erro->Translate(Excecao("Falha CTB_ONLINE na contabilização do lote"));
 }
 
+// Types a product into the station and confirms it, as the operator does.
+void confirmaProduto(TF_ImpressaoEtiquetas* estacao, const QString& codigo) {
+    QApplication::setActiveWindow(estacao);
+    estacao->Edit2->setFocus();
+    estacao->Edit2->setText(codigo);
+    estacao->Edit2Exit();
+}
+
 void retrataEstacao(Retratos& r) {
     std::unique_ptr<TF_ImpressaoEtiquetasLogin> login(Cria<TF_ImpressaoEtiquetasLogin>());
     F_ImpressaoEtiquetasLogin = login.get();
@@ -140,7 +151,33 @@ void retrataEstacao(Retratos& r) {
         r.salva(estacao.get(), "TF_ImpressaoEtiquetas_bloqueada");
         estacao->B_ProducaoClick();
         r.salva(estacao.get(), "TF_ImpressaoEtiquetas_liberada");
-        login->DBLookupComboBox2->setCurrentText("Embutidos");
+
+        // An order, a product and its lot chosen; the balance of the order's product.
+        confirmaProduto(estacao.get(), "1001");
+        r.salva(estacao.get(), "TF_ImpressaoEtiquetas_produto");
+        estacao->B_SaldoProducaoClick();
+        r.salva(estacao->F_ImpressaoEtiquetaSaldoProducao, "TF_ImpressaoEtiquetaSaldoProducao");
+        estacao->F_ImpressaoEtiquetaSaldoProducao->hide();
+        {
+            std::unique_ptr<TF_ImpressaoEtiquetasAlteraLote> lote(Cria<TF_ImpressaoEtiquetasAlteraLote>(estacao.get()));
+            lote->show();
+            lote->Edit1->setText("3");
+            lote->ValidaLoteInformado();
+            r.salva(lote.get(), "TF_ImpressaoEtiquetasAlteraLote");
+            lote->hide();
+        }
+        // A product whose labels carry slaughter lots: the lots of its last label proposed.
+        confirmaProduto(estacao.get(), "1003");
+        r.salva(estacao.get(), "TF_ImpressaoEtiquetas_lote_abate");
+
+        // The sausages line, chosen in the station, and the products of its process.
+        const int embutidos = estacao->DBLookupComboBox2->findText("Embutidos");
+        estacao->DBLookupComboBox2->setCurrentIndex(embutidos);
+        emit estacao->DBLookupComboBox2->activated(embutidos);
+        estacao->B_ProducaoClick();
+        confirmaProduto(estacao.get(), "2001");
+        estacao->cmbItens->setCurrentIndex(0);
+        estacao->cmbItensCloseUp();
         r.salva(estacao.get(), "TF_ImpressaoEtiquetas_processos");
         estacao->hide();
         F_ImpressaoEtiquetas = nullptr;

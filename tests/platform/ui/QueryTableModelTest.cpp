@@ -33,7 +33,9 @@ class QueryTableModelTest : public DbFixture {
 protected:
     void abreProdutos(Query& q, const QString& filtro = "") {
         q.setSql(QStringList{"SELECT CAST(ctid AS varchar) AS rowid, codigo_produto, descricao AS \"Descrição\", peso_liquido",
-                             "FROM kapro_ven.produto", filtro, "ORDER BY codigo_produto"});
+                             // The four products these tests were written for (the demo plant has more).
+                             "FROM kapro_ven.produto", "WHERE codigo_produto IN (1001, 1002, 2001, 3001)",
+                             QString(filtro).replace("WHERE ", "AND "), "ORDER BY codigo_produto"});
         q.open();
     }
 };
