@@ -24,6 +24,17 @@ const char* const kDesenhados[] = {
     "^B3", "^B2", "^BQ", "^BX", "^B7", "^GB", "^GC", "^GE", "^GD", "^GF", "^XG", "^IM", "^ID", "~DG",
     "~EG", "^MU"};
 
+// Bytes of the input quoted in a warning: control and non-ASCII bytes as \xNN.
+QString Legivel(const QByteArray& b) {
+    QString r;
+    for (const char ch : b) {
+        const auto u = static_cast<unsigned char>(ch);
+        if (u >= 0x20 && u < 0x7F) r += QLatin1Char(ch);
+        else r += QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0'));
+    }
+    return r;
+}
+
 int Inteiro(const QList<QByteArray>& p, int i, int padrao) {
     if (i >= p.size()) return padrao;
     bool ok = false;
@@ -94,6 +105,7 @@ struct Leitura {
     CampoPrevia campo;
     bool campoIniciado = false;
     bool temConteudo = false;
+    bool fonteDoCampo = false; // the field named its font (^A); otherwise ^CF holds until ^FS
     char hex = 0; // ^FH indicator for the field, 0 = none
 
     void avisa(const ComandoZpl& c, const QString& texto) {
@@ -102,7 +114,7 @@ struct Leitura {
             if (avisosDados == opcoes.maximoAvisos + 1) avisos->append(QStringLiteral("(mais avisos omitidos)"));
             return;
         }
-        const QString nome = c.codigo.isEmpty() ? QStringLiteral("texto") : QChar::fromLatin1(c.prefixo) + QString::fromLatin1(c.codigo);
+        const QString nome = c.codigo.isEmpty() ? QStringLiteral("texto") : QChar::fromLatin1(c.prefixo) + Legivel(c.codigo);
         avisos->append(QStringLiteral("%1 (byte %2): %3").arg(nome).arg(c.posicao).arg(texto));
     }
 
@@ -119,6 +131,7 @@ struct Leitura {
         campo.reverso = f.reversoTodos;
         campoIniciado = true;
         temConteudo = false;
+        fonteDoCampo = false;
         hex = 0;
     }
 
@@ -148,7 +161,7 @@ struct Leitura {
 void Leitura::comando(const ComandoZpl& c) {
     const QByteArray nome = QByteArray(1, c.prefixo) + c.codigo;
     if (c.codigo.isEmpty()) {
-        avisa(c, QStringLiteral("texto fora de um comando, ignorado: \"%1\"").arg(QString::fromLatin1(c.parametros.left(40))));
+        avisa(c, QStringLiteral("texto fora de um comando, ignorado: \"%1\"").arg(Legivel(c.parametros.left(40))));
         return;
     }
     // Control commands act at once, inside a format or not.
@@ -244,6 +257,7 @@ void Leitura::formato(const ComandoZpl& c, const QByteArray& nome) {
             avisa(c, QStringLiteral("fonte por nome de arquivo desenhada com a fonte 0"));
         }
         campo.fonte = fonte;
+        fonteDoCampo = true;
         campo.orientacao = Orientacao(q, 0, f.fw);
         campo.altura = Inteiro(q, 1, f.cfAltura);
         campo.largura = Inteiro(q, 2, q.size() > 1 && !q[1].trimmed().isEmpty() ? 0 : f.cfLargura);
@@ -251,6 +265,11 @@ void Leitura::formato(const ComandoZpl& c, const QByteArray& nome) {
         f.cfFonte = p.value(0).trimmed().isEmpty() ? f.cfFonte : p[0].trimmed().left(1).toUpper();
         f.cfAltura = Inteiro(p, 1, f.cfAltura);
         f.cfLargura = Inteiro(p, 2, p.size() > 1 ? 0 : f.cfLargura);
+        if (campoIniciado && !fonteDoCampo) {
+            campo.fonte = f.cfFonte;
+            campo.altura = f.cfAltura;
+            campo.largura = f.cfLargura;
+        }
     } else if (k == "FW") {
         f.fw = Orientacao(p, 0, f.fw);
     } else if (k == "FB") {
