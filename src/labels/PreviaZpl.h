@@ -37,7 +37,7 @@ struct OpcoesPrevia {
     int dpi = 203;        // 203, 300 or 600; only sizes in millimetres and defaults depend on it
     double larguraMm = 0; // the label loaded; 0 = ^PW, or 4 inches without it
     double alturaMm = 0;  // 0 = ^LL, or down to the lowest thing drawn without it
-    qint64 maximoPontos = 40'000'000;
+    qint64 maximoPontos = 20'000'000; // dots of one label (600 dpi: 4 x 13 inches)
     int maximoAvisos = 200;
 };
 

@@ -56,7 +56,12 @@ std::vector<ComandoZpl> LeComandosZpl(const QByteArray& zpl) {
                 if (segundo >= 0) cmd.codigo += Maiuscula(char(segundo));
             }
         }
-        while (i < n && zpl[i] != circunflexo && zpl[i] != til) {
+        const bool trocaPrefixo = cmd.codigo == "CC" || cmd.codigo == "CT" || cmd.codigo == "CD";
+        if (trocaPrefixo) {
+            // One character, whatever it is: it may well be the prefix that follows.
+            if (const int novo = proximo(); novo >= 0) cmd.parametros += char(novo);
+        }
+        while (!trocaPrefixo && i < n && zpl[i] != circunflexo && zpl[i] != til) {
             if (!quebra(zpl[i])) cmd.parametros += zpl[i];
             ++i;
         }
