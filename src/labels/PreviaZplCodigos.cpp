@@ -1,7 +1,10 @@
 #include "PreviaZplCodigos.h"
 
+#include <QList>
+
 #include <zint.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {

@@ -138,7 +138,9 @@ public:
     }
 
 private:
-    void avisa(const QString& t) {
+    void avisa(QString t) {
+        for (QChar& ch : t) // field data may hold any byte; a warning stays one line
+            if (ch.unicode() < 0x20) ch = QLatin1Char('?');
         if (avisos_)
             avisos_->append(QStringLiteral("^%1 (byte %2): %3")
                                 .arg(c_->tipo == CampoPrevia::Tipo::Codigo ? QString::fromLatin1(c_->simbologia)
