@@ -137,6 +137,10 @@ struct Leitura {
 
     void fechaCampo() {
         if (campoIniciado && temConteudo) f.etiqueta.campos.push_back(campo);
+        else if (campoIniciado && campo.tipo == CampoPrevia::Tipo::Codigo && avisos)
+            avisos->append(QStringLiteral("^%1 (byte %2): código de barras sem ^FD, não desenhado")
+                               .arg(QString::fromLatin1(campo.simbologia))
+                               .arg(campo.posicao));
         campoIniciado = false;
         temConteudo = false;
         hex = 0;
@@ -226,8 +230,12 @@ void Leitura::formato(const ComandoZpl& c, const QByteArray& nome) {
                                 : k == "GF"                           ? ParametrosZpl(c, 5)
                                                                       : ParametrosZpl(c);
     if (k == "FO" || k == "FT") {
-        fechaCampo();
-        novoCampo(c);
+        // A field ends at ^FS or where the next one starts; what was given for it before its
+        // origin (a font, ^FR, a bar code) still counts.
+        if (!campoIniciado || temConteudo) {
+            fechaCampo();
+            novoCampo(c);
+        }
         campo.x = Inteiro(p, 0, 0) + f.lhx - f.ls;
         campo.y = Inteiro(p, 1, 0) + f.lhy + f.lt;
         campo.tipografico = k == "FT";

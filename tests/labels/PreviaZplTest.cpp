@@ -183,6 +183,7 @@ TEST(PreviaZpl, FieldsLandWhereTheirCommandsSay) {
         {"scalable font width scales the glyphs", "^FO50,60^A0N,40,80^FDHEH^FS", {56, 64, 120, 26}, {48, 60, 140, 40}},
         {"bitmap font by its cell and magnification", "^FO50,60^ADN,36,20^FDHH^FS", {54, 62, 38, 24}, {50, 60, 48, 36}},
         {"^GB box", "^FO10,20^GB100,50,3^FS", {10, 20, 100, 50}, {10, 20, 100, 50}},
+        {"a font given before the origin still counts", "^A0N,40,40^FO50,60^FDHEH^FS", {53, 64, 60, 26}, {48, 60, 80, 40}},
         {"^BC: 57 modules of 2 dots from the origin, down by the height", "^FO40,30^BY2^BCN,80,N^FD>;1234^FS",
          {40, 30, 114, 80}, {40, 30, 114, 80}},
     };
@@ -235,6 +236,7 @@ TEST(PreviaZpl, NothingIsDroppedSilently) {
         {"invalid GS1 drawn unchecked", "^XA^FO1,1^BCN,50^FD>;>80112^FS^XZ", "GS1-128 fora das regras", 1},
         {"a label larger than allowed is cut", "^XA^PW2000^LL32000^XZ", "cortada", 1},
         {"text between commands", "lixo^XA^XZ", "texto fora de um comando", 1},
+        {"bar code with no data", "^XA^FO5,5^BCN,50^FS^XZ", "^BC (byte 3): código de barras sem ^FD", 1},
         {"block overflow", "^XA^FO0,0^A0N,30,30^FB100,1^FDmuitas palavras longas aqui^FS^XZ", "as que sobram", 1},
     };
     for (const Caso& c : casos) {
