@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets of the scale decoding with clang (libFuzzer, AddressSanitizer,
+# Builds the fuzz targets of the scale decoding and the label preview with clang (libFuzzer, AddressSanitizer,
 # UndefinedBehaviorSanitizer) and runs each for a while.
 #
 #   tools/fuzz.sh [--seconds N] [target...]     (default: 60 seconds each, every target)
 #
 # Targets: fuzz_decodificadores (the station's decoders and weighing state), fuzz_tbalanca
-# (the generic decoder and its TCP frames), fuzz_pacotes (the packet reader). Each keeps its
+# (the generic decoder and its TCP frames), fuzz_pacotes (the packet reader), fuzz_previa (the
+# label preview's ZPL reader and drawing, on any bytes). Each keeps its
 # corpus in <build>/fuzz/corpus/<target>, so longer runs build on shorter ones; a failing input
 # is left as <build>/fuzz/crash-* and the script fails.
 # Exits 77 (skipped) when clang 14 (or $KAPRO_CLANGXX) or its libFuzzer runtime is not installed.
@@ -16,11 +17,11 @@ targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) seconds=$2; shift 2 ;;
-    -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_decodificadores fuzz_tbalanca fuzz_pacotes)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_decodificadores fuzz_tbalanca fuzz_pacotes fuzz_previa)
 
 clangxx=$(command -v "${KAPRO_CLANGXX:-clang++-14}" || true)
 runtime=$(ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a 2>/dev/null | head -1 || true)
@@ -37,7 +38,7 @@ dir=${KAPRO_BUILD:-$root/build}/fuzz
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$root/fuzz" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER="$clangxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   fi
-  cmake --build "$dir" -j "$(nproc)" >/dev/null
+  cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}" >/dev/null
 )
 
 status=0

@@ -77,6 +77,7 @@ QString Impressora::grava(const QByteArray& dados, const QString& extensao) {
     QSaveFile f(nome); // whole or not at all: a reader never sees half a label
     if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size() || !f.commit()) return {};
     if (extensao == QLatin1String("retida")) arquivosRetidos_.append(nome);
+    if (aoGravar) aoGravar(nome, dados);
     return nome;
 }
 

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class Trabalho;
 
 class Impressora {
@@ -21,6 +23,8 @@ public:
     long papel = -1;     // labels left on the roll; -1 = never runs out
     bool silenciosa = false; // never answers the status query
     long corte = -1;     // a TCP job is cut after this many bytes; -1 = never
+    // Called with each stored job's file name and bytes (the label pictures hang here).
+    std::function<void(const QString&, const QByteArray&)> aoGravar;
 
     const QString& pasta() const { return pasta_; }
     // The three framed lines of the host-status answer.

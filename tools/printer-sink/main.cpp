@@ -3,6 +3,7 @@
 // stores each job as a file; answers the host-status query "~HS"; and fails on demand.
 
 #include "Impressora.h"
+#include "PreviaEtiquetas.h"
 #include "Sink.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -30,6 +32,8 @@ Estradas de entrada:
                     sem formato aberto, após 300 ms sem bytes.
   --dir PASTA       onde cada trabalho vira um arquivo (padrão ./etiquetas)
   --control N       porta de controle em 127.0.0.1 (0 escolhe uma livre)
+  --dpi N           resolução da impressora para as figuras: 203, 300 ou 600 (padrão 203)
+  --no-picture      não desenha a figura das etiquetas
 
 Falhas desde o início:
   --refuse          recusa conexões (porta fechada)
@@ -43,7 +47,10 @@ Na partida escreve uma linha por estrada ("tcp 127.0.0.1:PORTA", "pty /dev/pts/N
 
 Arquivos: etiqueta-NNNNNN.prn (recebida e impressa), .retida (recebida com a impressora sem
 poder imprimir; vira .prn quando a falha some, ou .cancelada com ~JA), .cortada (trabalho
-cortado). A consulta ~HS e o comando ~JA não entram no arquivo.
+cortado). A consulta ~HS e o comando ~JA não entram no arquivo. Ao lado de cada trabalho,
+com o mesmo nome: .png, a figura das suas etiquetas (uma embaixo da outra), e .txt, os avisos
+da prévia (comandos que ela não conhece, campos que não desenhou) quando houver algum. Os
+gráficos que um trabalho envia (~DG) valem para os seguintes, como na memória da impressora.
 
 Resposta a ~HS: três linhas STX...ETX CR LF; na primeira, o 2º campo é falta de papel, o 3º
 pausa, o 5º etiquetas no buffer (retidas), o 8º formato incompleto na conexão; na segunda, o
@@ -91,6 +98,8 @@ int main(int argc, char** argv) {
     int portaControle = -1;
     bool pty = false;
     bool recusa = false;
+    bool figuras = true;
+    int dpi = 203;
     QString endereco = QStringLiteral("127.0.0.1");
     QString pasta = QStringLiteral("etiquetas");
     QStringList comandos; // faults given as options, run as control commands
@@ -104,6 +113,8 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (a == "--pty") pty = true;
+        else if (a == "--no-picture") figuras = false;
+        else if (temValor && a == "--dpi" && (valor == "203" || valor == "300" || valor == "600")) dpi = valor.toInt(), ++i;
         else if (a == "--refuse") recusa = true;
         else if (a == "--silent") comandos << "silent on";
         else if (temValor && a == "--port") porta = valor.toInt(), ++i;
@@ -121,6 +132,11 @@ int main(int argc, char** argv) {
     if (porta < 0 && !pty) porta = 9100;
 
     Impressora impressora(QDir(pasta).absolutePath());
+    std::unique_ptr<PreviaEtiquetas> previa;
+    if (figuras) {
+        previa = std::make_unique<PreviaEtiquetas>(dpi);
+        impressora.aoGravar = [&previa](const QString& arquivo, const QByteArray& dados) { previa->pede(arquivo, dados); };
+    }
     Sink sink(impressora);
     auto falha = [](const QString& o, const QString& erro) {
         std::fprintf(stderr, "kapro-printer-sink: %s: %s\n", o.toLocal8Bit().constData(), erro.toLocal8Bit().constData());
