@@ -29,7 +29,7 @@ TEST_F(EnvioGrfTest, EachSelectedFileReachesThePrinterAsStoredAndIsLogged) {
     const QStringList etiquetas = sink.esperaArquivos("prn", 2);
     ASSERT_EQ(etiquetas.size(), 2);
     EXPECT_EQ(sink.conteudo(etiquetas[0]),
-              "~DGR:LOGO.GRF,00032,002,FFFF8001800180018001800180018001800180018001800180018001FFFF")
+              "~DGR:LOGO.GRF,00032,002,FFFF80018001800180018001800180018001800180018001800180018001FFFF")
         << "the file as stored, no line end added";
     EXPECT_EQ(registros(), "11/LOGO.GRF/Logotipo da empresa/BALANCA-DEMO/OPERADOR,"
                            "21/SIF.GRF/Carimbo SIF/BALANCA-DEMO/OPERADOR");
