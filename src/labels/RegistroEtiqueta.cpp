@@ -237,7 +237,11 @@ Gravacao GravaEtiqueta(TEtiqueta& etq, EstadoEtiqueta& estado, const OpcoesGrava
         insereEtiqueta(etq, estado);
         if (etq.reprocessamento == 1 && opcoes.reprocessaAnterior && !nulo(etq.idLoteAnteriorRep))
             reprocessaAnterior(etq, estado);
-        if (!etq.etiquetasInternas.isEmpty()) vinculaEtiquetasInternas(etq, estado);
+        if (!etq.etiquetasInternas.isEmpty()) {
+            vinculaEtiquetasInternas(etq, estado);
+            // They were read for the box: its first label takes them.
+            etq.etiquetasInternas.clear();
+        }
         if (etq.geraProducaoAutomatica) gravaProducaoAutomatica(etq, estado);
     } catch (const std::exception& e) {
         desfaz();

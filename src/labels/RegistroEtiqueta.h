@@ -49,7 +49,8 @@ struct OpcoesGravacao {
 };
 
 // GravaLoteEntrada, GravaLoteEntradaLoteAbate and AlocaPrateleira of the label in hand. Sets
-// etq.idLoteEntradaGerado and estado; the slaughter-lot list is spent by the first label.
+// etq.idLoteEntradaGerado and estado; the box's internal labels and slaughter-lot pieces go to
+// the job's first label (their lists are spent by it).
 Gravacao GravaEtiqueta(TEtiqueta& etq, EstadoEtiqueta& estado, const OpcoesGravacao& opcoes = {});
 
 // Takes the label in hand back with the reason (nothing when it stored none). A lost connection

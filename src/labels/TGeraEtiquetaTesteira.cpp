@@ -203,6 +203,7 @@ TGeraEtiquetaTesteira::Desfecho TGeraEtiquetaTesteira::ProcessaEtiqueta(int indi
             OpcoesGravacao op;
             op.reprocessaAnterior = !anteriorReprocessado_;
             op.fechaItem = fechaItem;
+            const bool internas = !etiqueta_.etiquetasInternas.isEmpty();
             const Gravacao g = GravaEtiqueta(etiqueta_, estado_, op);
             switch (g.resultado) {
             case ResultadoGravacao::Falhou:
@@ -215,7 +216,7 @@ TGeraEtiquetaTesteira::Desfecho TGeraEtiquetaTesteira::ProcessaEtiqueta(int indi
                 return d;
             case ResultadoGravacao::Gravada:
                 if (etiqueta_.reprocessamento == 1) anteriorReprocessado_ = true;
-                d.vinculouInternas = !etiqueta_.etiquetasInternas.isEmpty();
+                d.vinculouInternas = internas;
                 break;
             }
         }
