@@ -49,6 +49,10 @@ public:
         for (const Chamada& c : chamadas()) n << c.nome;
         return n;
     }
+    void limpa() {
+        std::lock_guard l(m_);
+        c_.clear();
+    }
     std::vector<Chamada> mensagens() const {
         std::vector<Chamada> m;
         for (const Chamada& c : chamadas())
@@ -140,6 +144,7 @@ class GeraEtiquetaFixture : public testing::Test {
 protected:
     static constexpr int LayoutPrimario = 900;
     static constexpr int LayoutSecundario = 901;
+    static constexpr int LayoutClassico = 902;
 
     static void SetUpTestSuite() {
         nome = new QString(kt::newDatabase());
@@ -148,7 +153,13 @@ protected:
             VALUES (900, 'Teste primária', 'SELECT numero_caixa, peso FROM kapro_pcp.lote_entrada WHERE id_lote_entrada = :ID_LOTE_ENTRADA',
                     1, 1, '^XA^FD<<NUMERO_CAIXA>>^FS^FD<<PESO>>^FS^XZ'),
                    (901, 'Teste secundária', 'SELECT numero_caixa FROM kapro_pcp.lote_entrada WHERE id_lote_entrada = :ID_LOTE_ENTRADA',
-                    1, 1, '^XA^FDSEC <<NUMERO_CAIXA>>^FS^XZ');
+                    1, 1, '^XA^FDSEC <<NUMERO_CAIXA>>^FS^XZ'),
+                   (902, 'Teste clássico', 'SELECT numero_caixa FROM kapro_pcp.lote_entrada WHERE id_lote_entrada = :ID_LOTE_ENTRADA',
+                    1, 0, NULL);
+            INSERT INTO kapro_ven.layout_exp_registro VALUES (9021, 902, 1, 0), (9022, 902, 2, 0);
+            INSERT INTO kapro_ven.layout_exp_campo (id_layout_exp_campo, id_layout_exp_registro, ordem, tipo, conteudo)
+            VALUES (90211, 9021, 1, 'C', '^XA^FD'), (90212, 9021, 2, 'V', 'NUMERO_CAIXA'), (90213, 9021, 3, 'C', '^FS'),
+                   (90221, 9022, 1, 'C', '^XZ');
             INSERT INTO kapro_pcp.parametro_lote (id_parametro_lote, codigo_empresa, numero_lote, descricao, origem, operacao)
             VALUES (1, 1, 2026, 'Lote de teste', 'D', 'PR');
             -- A line whose factory code is not a number, for a company that prints it.
