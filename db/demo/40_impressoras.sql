@@ -32,7 +32,7 @@ SELECT (jsonb_populate_record(p, jsonb_build_object('id_parametro_balanca', n.id
  WHERE p.id_parametro_balanca = 2;
 
 INSERT INTO kapro_pcp.parametro_balanca_item
-SELECT (jsonb_populate_record(i, jsonb_build_object('id_parametro_balanca_item', n.id * 10 + i.id_parametro_balanca_item % 10,
+SELECT (jsonb_populate_record(i, jsonb_build_object('id_parametro_balanca_item', 2000 + n.id * 10 + i.id_parametro_balanca_item % 10,
                                                     'id_parametro_balanca', n.id))).*
   FROM kapro_pcp.parametro_balanca_item i,
        (VALUES (3), (4), (5)) AS n(id)

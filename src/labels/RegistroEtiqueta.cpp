@@ -4,9 +4,11 @@
 
 #include "common/Excecoes.h"
 #include "common/U_KAPRO.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
+#include "platform/db/ThreadSession.h"
 
 using kapro::db::DbError;
 using kapro::db::Param;
@@ -26,7 +28,8 @@ void comando(const QString& sql) {
 // Undoes what the transaction did; a connection that is gone has undone it already.
 void desfaz() {
     try {
-        comando("ROLLBACK");
+        const kapro::db::Database* db = kapro::db::resolveDatabase(BancoPrincipal);
+        if (db && db->inTransaction()) comando("ROLLBACK");
     } catch (const std::exception&) {
     }
 }
@@ -52,26 +55,7 @@ void data(Param& p, const QVariant& v) {
 
 void insereEtiqueta(TEtiqueta& etq, EstadoEtiqueta& estado) {
     Query q(BancoPrincipal);
-    q.setSql(QStringList{
-        "INSERT /*PRG #8214*/ INTO kapro_pcp.lote_entrada (id_lote_entrada, numero_caixa, data_producao,",
-        "  sequencial_produto, peso, tipo_movimento, especie_movimento, id_parametro_lote, data_validade, quantidade,",
-        "  tipo_embalagem, tara_total, reimpressao, producao, reprocessamento, tara_embalagem, tara_caixa,",
-        "  id_tabela_pcp, id_idioma, id_item_tabela_pcp, data_impressa, data_abate, id_lote_anterior,",
-        "  data_congelamento, sexo, codigo_sif, id_local_producao, id_linha_producao, id_ordem_venda,",
-        "  sequencial_pedido, id_pallet, nome_terminal, peso_padrao_real, ID_PROCESSO, AGRUPARPROCESSO,",
-        "  UTILIZA_PROCESSO_PRODUCAO, QTDE_VARA, ID_RECIPIENTE_INDUSTRIAL, TARA_TOTAL_VARA, PESO_RECIPIENTE,",
-        "  ID_RECEPCAO_ORIGEM, ID_RASTREIO_ORIGEM)",
-        "VALUES (" + dialect::nextValue("kapro_pcp.sq_lote_entrada") +
-            ", :numero_caixa, date_trunc('day', CAST(:data_producao AS timestamp)),",
-        "  :sequencial_produto, :peso, :tipo_movimento, :especie_movimento, :id_parametro_lote,",
-        "  date_trunc('day', CAST(:data_validade AS timestamp)), :quantidade, :tipo_embalagem, :tara_total,",
-        "  :reimpressao, :producao, :reprocessamento, :tara_embalagem, :tara_caixa, :id_tabela_pcp, :id_idioma,",
-        "  :id_item_tabela_pcp, date_trunc('day', CAST(:data_impressa AS timestamp)), :data_abate, :id_lote_anterior,",
-        "  :data_congelamento, :sexo, :codigo_sif, :id_local_producao, :id_linha_producao, :id_ordem_venda,",
-        "  :sequencial_pedido, :id_pallet, :nome_terminal, :peso_padrao_real, :ID_PROCESSO, :AGRUPARPROCESSO,",
-        "  :UTILIZA_PROCESSO_PRODUCAO, :QTDE_VARA, :ID_RECIPIENTE_INDUSTRIAL, :TARA_TOTAL_VARA, :PESO_RECIPIENTE,",
-        "  :ID_RECEPCAO_ORIGEM, :ID_RASTREIO_ORIGEM)",
-        "RETURNING id_lote_entrada"});
+    q.setSql(SqlInsereLoteEntrada());
     q.paramByName("numero_caixa").setAsString(etq.numeroCaixa);
     q.paramByName("data_producao").setAsDateTime(etq.dataProducao);
     q.paramByName("sequencial_produto").setAsFloat(etq.sequencialProduto);
@@ -223,6 +207,29 @@ QString mensagemGravacao(const std::exception& e) {
 
 } // namespace
 
+QStringList SqlInsereLoteEntrada() {
+    return QStringList{
+        "INSERT /*PRG #8214*/ INTO kapro_pcp.lote_entrada (id_lote_entrada, numero_caixa, data_producao,",
+        "  sequencial_produto, peso, tipo_movimento, especie_movimento, id_parametro_lote, data_validade, quantidade,",
+        "  tipo_embalagem, tara_total, reimpressao, producao, reprocessamento, tara_embalagem, tara_caixa,",
+        "  id_tabela_pcp, id_idioma, id_item_tabela_pcp, data_impressa, data_abate, id_lote_anterior,",
+        "  data_congelamento, sexo, codigo_sif, id_local_producao, id_linha_producao, id_ordem_venda,",
+        "  sequencial_pedido, id_pallet, nome_terminal, peso_padrao_real, ID_PROCESSO, AGRUPARPROCESSO,",
+        "  UTILIZA_PROCESSO_PRODUCAO, QTDE_VARA, ID_RECIPIENTE_INDUSTRIAL, TARA_TOTAL_VARA, PESO_RECIPIENTE,",
+        "  ID_RECEPCAO_ORIGEM, ID_RASTREIO_ORIGEM)",
+        "VALUES (" + dialect::nextValue("kapro_pcp.sq_lote_entrada") +
+            ", :numero_caixa, date_trunc('day', CAST(:data_producao AS timestamp)),",
+        "  :sequencial_produto, :peso, :tipo_movimento, :especie_movimento, :id_parametro_lote,",
+        "  date_trunc('day', CAST(:data_validade AS timestamp)), :quantidade, :tipo_embalagem, :tara_total,",
+        "  :reimpressao, :producao, :reprocessamento, :tara_embalagem, :tara_caixa, :id_tabela_pcp, :id_idioma,",
+        "  :id_item_tabela_pcp, date_trunc('day', CAST(:data_impressa AS timestamp)), :data_abate, :id_lote_anterior,",
+        "  :data_congelamento, :sexo, :codigo_sif, :id_local_producao, :id_linha_producao, :id_ordem_venda,",
+        "  :sequencial_pedido, :id_pallet, :nome_terminal, :peso_padrao_real, :ID_PROCESSO, :AGRUPARPROCESSO,",
+        "  :UTILIZA_PROCESSO_PRODUCAO, :QTDE_VARA, :ID_RECIPIENTE_INDUSTRIAL, :TARA_TOTAL_VARA, :PESO_RECIPIENTE,",
+        "  :ID_RECEPCAO_ORIGEM, :ID_RASTREIO_ORIGEM)",
+        "RETURNING id_lote_entrada"};
+}
+
 QString StringPlc(const TEtiqueta& etq) {
     return etq.PreEtiquetasLeitura + "%" + FormatFloat("00", etq.PreEtiquetaQtdePecas, etq.separadores) + "%" +
            QString::number(etq.pesoLiquido * 1000, 'g', 15) + "g";
@@ -255,8 +262,9 @@ Gravacao GravaEtiqueta(TEtiqueta& etq, EstadoEtiqueta& estado, const OpcoesGrava
     QString motivo;
     ResultadoGravacao resultado = ResultadoGravacao::Gravada;
     try {
-        comando("SAVEPOINT etiqueta_gravada");
-        if (etq.atualizaLoteAbate == 1 && !etq.listaLoteAbate.isEmpty()) {
+        const bool pecas = etq.atualizaLoteAbate == 1 && !etq.listaLoteAbate.isEmpty();
+        if (pecas || etq.atualizaPrateleira) comando("SAVEPOINT etiqueta_gravada");
+        if (pecas) {
             try {
                 gravaLotesAbate(etq, estado);
             } catch (const std::exception& e) {

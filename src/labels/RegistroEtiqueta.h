@@ -62,5 +62,9 @@ void CancelaImpressao(const TEtiqueta& etq, EstadoEtiqueta& estado, const QStrin
 void MarcaSegundaVia(const TEtiqueta& etq, bool marcada);
 void RegistraSegundaVia(const TEtiqueta& etq);
 
+// The statement that stores a label (its :NAME parameters are the label's columns), as benches
+// replay it.
+QStringList SqlInsereLoteEntrada();
+
 // string_plc of the automatic-production row: reading + "%" + pieces "00" + "%" + grams + "g".
 QString StringPlc(const TEtiqueta& etq);

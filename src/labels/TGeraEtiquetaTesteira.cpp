@@ -8,6 +8,8 @@
 
 #include "common/Excecoes.h"
 #include "common/U_KAPRO.h"
+#include "platform/db/Database.h"
+#include "platform/db/Session.h"
 #include "platform/db/ThreadSession.h"
 
 #include <QThread>
@@ -19,6 +21,19 @@ namespace {
 bool nulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 QVariant dataOuNulo(const QDateTime& d) { return d.isValid() ? QVariant(d) : QVariant(); }
+
+// Adds the statements sent on the session's connection while it lives.
+class ContaIdas {
+public:
+    ContaIdas(kapro::db::ThreadSessionScope& s, qint64& total)
+        : h_(s.database().handle()), inicio_(h_.statementCount()), total_(total) {}
+    ~ContaIdas() { total_ += h_.statementCount() - inicio_; }
+
+private:
+    kapro::db::DbHandle& h_;
+    qint64 inicio_;
+    qint64& total_;
+};
 
 // The outputs of the label in hand, counting what reached the printer.
 class SaidaContada : public SaidaImpressora {
@@ -168,6 +183,7 @@ TGeraEtiquetaTesteira::Desfecho TGeraEtiquetaTesteira::ProcessaEtiqueta(int indi
     enviadas_ = 0;
     try {
         kapro::db::ThreadSessionScope sessao(BancoPrincipal);
+        ContaIdas idas(sessao, idas_);
 
         if (!CaixaIsenta(etiqueta_.numeroCaixa) && (etiqueta_.numeroCaixa.isEmpty() || indice > 1)) {
             try {

@@ -86,6 +86,8 @@ public:
     bool trabalhoAbortado() const { return abortado_; }
     // The job went through: every label printed and no abort.
     bool sucesso() const { return !abortado_ && impressas_ == etiqueta_.qtdEtiquetas; }
+    // Statements the job sent to the database (round trips), for benches and tools.
+    qint64 idasAoBanco() const { return idas_; }
 
     // The thread's fields, as the station names them.
     bool validouEtq = false;
@@ -139,5 +141,6 @@ private:
     };
     std::vector<Mensagem> mensagens_;
     int impressas_ = 0;
+    qint64 idas_ = 0;
     bool abortado_ = false;
 };
