@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 namespace prova {
 
@@ -33,7 +34,7 @@ int corte(int cortes, quint32 semente) {
     // Loose shelves with room for every label of the run, internal labels to read.
     banco.exec("INSERT INTO kapro_pcp.prateleira (id_prateleira, numero_prateleira, corredor) VALUES (900, 1, 'Z');"
                "INSERT INTO kapro_pcp.item_prateleira (id_item_prateleira, id_prateleira, ordem) "
-               "SELECT 900000 + g, 900, g FROM generate_series(1, 20000) g;"
+               "SELECT 900000 + g, 900, g FROM generate_series(1, 2000) g;"
                "INSERT INTO kapro_pcp.etiqueta_interna (id_etiqueta_interna, codigo_barra, sequencial_produto) "
                "SELECT g, 'INT' || g, 1 FROM generate_series(1, 20000) g;"
                "INSERT INTO kapro_pec.lote_abate (id_lote_abate, numero_lote, sequencia) VALUES (1, 501, 1), (2, 502, 1)");
@@ -74,14 +75,18 @@ int corte(int cortes, quint32 semente) {
     };
     // How long a job takes here, so the cuts fall anywhere inside one: numbering, storing,
     // the commit, the layout's statements, the take-back.
-    QElapsedTimer duracao;
-    duracao.start();
-    for (int i = 0; i < 5; ++i) {
+    std::vector<qint64> duracoes;
+    for (int i = 0; i < 6; ++i) {
+        QElapsedTimer duracao;
+        duracao.start();
         auto t = trabalho();
         t->wait();
         idas += t->idasAoBanco();
+        if (i > 0) duracoes.push_back(duracao.nsecsElapsed() / 1000);  // the first also opens a connection
     }
-    const quint32 media = quint32(std::max<qint64>(1000, duracao.nsecsElapsed() / 1000 / 5));
+    std::sort(duracoes.begin(), duracoes.end());
+    const quint32 media = quint32(std::max<qint64>(1000, duracoes[duracoes.size() / 2]));
+    int inteiros = 0;
     while (cortados < cortes) {
         auto t = trabalho();
         QThread::usleep(aleatorio.bounded(media + media / 4));
@@ -91,6 +96,7 @@ int corte(int cortes, quint32 semente) {
         if (mortos.contains("t") && !t->processoTerminado()) ++cortados;
         t->wait();
         idas += t->idasAoBanco();
+        if (t->sucesso()) ++inteiros;
     }
 
     const QString deste = "l.nome_terminal = '" + terminal + "'";
@@ -132,8 +138,9 @@ int corte(int cortes, quint32 semente) {
     const int guardadas = conta("SELECT count(*) FROM kapro_pcp.lote_entrada l WHERE " + deste);
     std::printf("Corte de conexão: %d cortes em %d trabalhos de 2 etiquetas (semente %u; um trabalho leva %.1f ms), %.1f s\n",
                 cortados, trabalhos, semente, media / 1000.0, relogio.elapsed() / 1000.0);
-    std::printf("Etiquetas gravadas %d, devolvidas %d, mensagens %d, idas ao banco %lld\n", guardadas, p.devolvidas,
-                efeitos.mensagens(), static_cast<long long>(idas));
+    std::printf("Trabalhos inteiros apesar dos cortes %d; etiquetas gravadas %d, devolvidas %d; mensagens %d; "
+                "idas ao banco %lld\n",
+                inteiros, guardadas, p.devolvidas, efeitos.mensagens(), static_cast<long long>(idas));
     std::printf("Etiquetas gravadas pela metade: %d\n", meias);
     std::printf("Companheiros ou posições sem a etiqueta: %d\n", orfaos);
     std::printf("Gravadas sem bytes na impressora: %d; bytes sem etiqueta gravada: %d; devoluções sem motivo: %d\n",
