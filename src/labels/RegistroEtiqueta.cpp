@@ -238,7 +238,8 @@ QString StringPlc(const TEtiqueta& etq) {
 Gravacao GravaEtiqueta(TEtiqueta& etq, EstadoEtiqueta& estado, const OpcoesGravacao& opcoes) {
     Gravacao g;
     estado = {};
-    etq.idLoteEntradaGerado = QVariant();
+    // The job's last stored label, until this one is stored.
+    const QVariant anterior = etq.idLoteEntradaGerado;
     try {
         comando("BEGIN");
         insereEtiqueta(etq, estado);
@@ -253,7 +254,7 @@ Gravacao GravaEtiqueta(TEtiqueta& etq, EstadoEtiqueta& estado, const OpcoesGrava
     } catch (const std::exception& e) {
         desfaz();
         estado = {};
-        etq.idLoteEntradaGerado = QVariant();
+        etq.idLoteEntradaGerado = anterior;
         g.mensagem = mensagemGravacao(e);
         return g;
     }
@@ -288,7 +289,7 @@ Gravacao GravaEtiqueta(TEtiqueta& etq, EstadoEtiqueta& estado, const OpcoesGrava
             retira(estado, etq, motivo);
             comando("COMMIT");
             estado = {};
-            etq.idLoteEntradaGerado = QVariant();
+            etq.idLoteEntradaGerado = anterior;
             g.resultado = resultado;
             return g;
         }
@@ -312,7 +313,7 @@ Gravacao GravaEtiqueta(TEtiqueta& etq, EstadoEtiqueta& estado, const OpcoesGrava
         } catch (const std::exception&) {
         }
         estado = {};
-        etq.idLoteEntradaGerado = QVariant();
+        etq.idLoteEntradaGerado = anterior;
         g.resultado = ResultadoGravacao::Falhou;
         return g;
     }

@@ -49,11 +49,12 @@ struct OpcoesGravacao {
 };
 
 // GravaLoteEntrada, GravaLoteEntradaLoteAbate and AlocaPrateleira of the label in hand. Sets
-// etq.idLoteEntradaGerado and estado; the box's internal labels and slaughter-lot pieces go to
+// estado and, once the label is stored, etq.idLoteEntradaGerado (the job's last stored label); the box's internal labels and slaughter-lot pieces go to
 // the job's first label (their lists are spent by it).
 Gravacao GravaEtiqueta(TEtiqueta& etq, EstadoEtiqueta& estado, const OpcoesGravacao& opcoes = {});
 
-// Takes the label in hand back with the reason (nothing when it stored none). A lost connection
+// Takes the label in hand (estado) back with the reason (nothing when it stored none); no other
+// label of the job is ever touched. A lost connection
 // is retried: the take-back is whole or not at all, so running it again is safe. Raises when
 // it cannot be done.
 void CancelaImpressao(const TEtiqueta& etq, EstadoEtiqueta& estado, const QString& motivo);

@@ -67,7 +67,7 @@ struct TEtiqueta {
     double PreEtiquetaQtdePecas = 0;
     QString PreEtiquetasLeitura;
 
-    QVariant idLoteEntradaGerado;  // label stored for the current label (set by the thread)
+    QVariant idLoteEntradaGerado;  // the job's last stored label (set by the thread)
 
     QString origemProcessoLinha;   // "D", "E", "M", "I" or "T"
     QString operacaoProcessoTela;  // "PR" or "RP"

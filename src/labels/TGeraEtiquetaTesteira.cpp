@@ -126,7 +126,9 @@ void TGeraEtiquetaTesteira::MostraMensagem(const QString& texto, int tamanhoFont
 void TGeraEtiquetaTesteira::CancelaImpressao(const QString& motivo) {
     // A spooler job of the label must not come out after its record is gone.
     if (saida_) saida_->CancelaTrabalhos();
+    const bool desta = !nulo(estado_.idLoteEntrada);
     ::CancelaImpressao(etiqueta_, estado_, motivo);
+    if (desta) etiqueta_.idLoteEntradaGerado = idGeradoAnterior_;
 }
 
 void TGeraEtiquetaTesteira::Execute() {
@@ -177,7 +179,7 @@ TGeraEtiquetaTesteira::Desfecho TGeraEtiquetaTesteira::ProcessaEtiqueta(int indi
     validouEtq = true;
     etiquetaImpressa = false;
     etiqueta_.retornoValidacaoTesteira = true;
-    etiqueta_.idLoteEntradaGerado = QVariant();
+    idGeradoAnterior_ = etiqueta_.idLoteEntradaGerado;
     estado_ = {};
     saida_.reset();
     enviadas_ = 0;
@@ -303,7 +305,7 @@ PedidoLayout TGeraEtiquetaTesteira::Pedido() const {
     TParametrosEtiquetaList& l = p.parametros;
     // A job of new labels offers the label it stored, so a layout can read it by its id even
     // when box numbers repeat ("ISENTO").
-    l.Add("ID_LOTE_ENTRADA", nulo(e.idLoteEntrada) ? e.idLoteEntradaGerado : e.idLoteEntrada, T::Real);
+    l.Add("ID_LOTE_ENTRADA", nulo(e.idLoteEntrada) ? estado_.idLoteEntrada : e.idLoteEntrada, T::Real);
     l.Add("NUMERO_CAIXA", e.numeroCaixa, T::Texto);
     l.Add("ID_IDIOMA", e.idIdioma, T::Real);
     l.Add("DATA_IMPRESSA", dataOuNulo(e.dataImpressa), T::DataHora);

@@ -131,6 +131,7 @@ private:
     kapro::io::MapaPortas mapa_;
 
     EstadoEtiqueta estado_;
+    QVariant idGeradoAnterior_;  // the job's last stored label before the label in hand
     std::unique_ptr<SaidaEtiqueta> saida_;
     int enviadas_ = 0;  // sends of the label in hand that reached the output
     bool anteriorReprocessado_ = false;

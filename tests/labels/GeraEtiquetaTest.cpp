@@ -123,6 +123,9 @@ TEST_F(GeraEtiquetaTest, ADevolucaoSoTocaAEtiquetaQueFalhou) {
     ASSERT_EQ(efeitos.mensagens().size(), 1u);
     EXPECT_EQ(efeitos.mensagens()[0].texto, "Problemas ao abrir conexão com a porta LPT9 da impressora !");
     EXPECT_EQ(impressora.cancelamentos, 1);  // the failed label's spooler jobs
+    // The job's last stored label, never the one taken back.
+    EXPECT_EQ(t->etiqueta().idLoteEntradaGerado.toString(),
+              valor("SELECT max(id_lote_entrada) FROM kapro_pcp.lote_entrada WHERE nome_terminal = '" + terminal + "'"));
     EXPECT_EQ(t->etiquetasImpressas(), 2);
     EXPECT_TRUE(t->etiqueta().retornoValidacaoTesteira);  // the last label's own outcome
 }
@@ -212,6 +215,7 @@ TEST_F(GeraEtiquetaTest, TrabalhoQueTerminaAntesEhFalha) {
     EXPECT_FALSE(t->etiqueta().retornoValidacaoTesteira);
     EXPECT_TRUE(caixas().isEmpty());
     EXPECT_EQ(motivos(), QStringList{"03-Verifique a existência do Layout Info"});
+    EXPECT_TRUE(t->etiqueta().idLoteEntradaGerado.isNull());
     // The second label is never numbered, and no progress is reported.
     EXPECT_EQ(valor("SELECT count(*) FROM kapro_pcp.lote_entrada_cancelado WHERE nome_terminal = '" + terminal + "'"), "1");
     EXPECT_FALSE(efeitos.nomes().contains("AtualizaStatusImpressao"));
