@@ -165,9 +165,9 @@ void Floor(benchmark::State& state) {
     }
 }
 
-constexpr int kRodadas = 15;
-BENCHMARK(Floor)->MinTime(0.5)->Repetitions(kRodadas)->ReportAggregatesOnly(true);
-BENCHMARK(LabelThread)->MinTime(0.5)->Repetitions(kRodadas)->ReportAggregatesOnly(true);
+constexpr int kRodadas = 30;
+BENCHMARK(Floor)->UseRealTime()->MinTime(0.5)->Repetitions(kRodadas)->ReportAggregatesOnly(true);
+BENCHMARK(LabelThread)->UseRealTime()->MinTime(0.5)->Repetitions(kRodadas)->ReportAggregatesOnly(true);
 
 } // namespace
 
