@@ -7,20 +7,23 @@ export KAPRO_ROOT KAPRO_VAR KAPRO_PGPORT
 # What tests read to reach the services.
 export KAPRO_TEST_PGHOST=$KAPRO_VAR/pg/run KAPRO_TEST_PGPORT=$KAPRO_PGPORT
 # The private print spooler and its printer stand-ins, on ports derived from the database's so
-# that clones with different KAPRO_PGPORT never meet. CUPS_SERVER sends every CUPS client of
-# this shell (the station included) to the private spooler.
+# that clones with different KAPRO_PGPORT never meet: each service has a band of its own, 100
+# ports wide, so clones whose database ports differ by less than 100 never share a port.
+# CUPS_SERVER sends every CUPS client of this shell (the station included) to the private spooler.
 export KAPRO_CUPS_PORT=$((KAPRO_PGPORT + 1000))
-export KAPRO_SINK_PORT=$((KAPRO_PGPORT + 2000))         # the default queue's printer
-export KAPRO_SINK_GENERIC_PORT=$((KAPRO_PGPORT + 2001)) # the "GENERIC" queue's printer
-export KAPRO_SINK_DEAD_PORT=$((KAPRO_PGPORT + 2002))    # nobody listens here
-export KAPRO_SINK_CONTROL_PORT=$((KAPRO_PGPORT + 3000))
-export KAPRO_SINK_GENERIC_CONTROL_PORT=$((KAPRO_PGPORT + 3001))
+export KAPRO_SINK_PORT=$((KAPRO_PGPORT + 2100))         # the default queue's printer
+export KAPRO_SINK_GENERIC_PORT=$((KAPRO_PGPORT + 2200)) # the "GENERIC" queue's printer
+export KAPRO_SINK_DEAD_PORT=$((KAPRO_PGPORT + 2300))    # nobody listens here
+export KAPRO_SINK_CONTROL_PORT=$((KAPRO_PGPORT + 3100))
+export KAPRO_SINK_GENERIC_CONTROL_PORT=$((KAPRO_PGPORT + 3200))
+export KAPRO_SINK_SERIAL_CONTROL_PORT=$((KAPRO_PGPORT + 3300)) # the device printer (a pseudo-terminal)
 export KAPRO_SINK_DIR=$KAPRO_VAR/sink
 export CUPS_SERVER=$KAPRO_VAR/cups/run/cups.sock
 kapro_env_lines() {
   local v
   for v in KAPRO_TEST_PGHOST KAPRO_TEST_PGPORT CUPS_SERVER KAPRO_CUPS_PORT KAPRO_SINK_DIR KAPRO_SINK_PORT \
-           KAPRO_SINK_GENERIC_PORT KAPRO_SINK_DEAD_PORT KAPRO_SINK_CONTROL_PORT KAPRO_SINK_GENERIC_CONTROL_PORT; do
+           KAPRO_SINK_GENERIC_PORT KAPRO_SINK_DEAD_PORT KAPRO_SINK_CONTROL_PORT KAPRO_SINK_GENERIC_CONTROL_PORT \
+           KAPRO_SINK_SERIAL_CONTROL_PORT; do
     echo "$v=${!v}"
   done
 }

@@ -49,20 +49,26 @@ stop_pg() {
 #   KAPRO_SEM_RESPOSTA  a queue whose printer never answers ($KAPRO_SINK_DEAD_PORT): its jobs
 #                       stay "processing"
 # Each sink stores the labels it receives in $KAPRO_SINK_DIR/<padrao|generic> and takes
-# commands on its control port (kapro-printer-sink --ctl PORT ...).
+# commands on its control port (kapro-printer-sink --ctl PORT ...). A third stand-in reads a
+# pseudo-terminal as a serial or parallel label printer (the device road); its path is in
+# $KAPRO_SINK_DIR/serial.pty and its labels in $KAPRO_SINK_DIR/serial.
 cups=$KAPRO_VAR/cups
 sink_bin=${KAPRO_BUILD:-$root/build}/bin/kapro-printer-sink
 
 cups_running() { [ -f "$cups/state/cupsd.pid" ] && kill -0 "$(cat "$cups/state/cupsd.pid")" 2>/dev/null; }
 
-start_sink() { # name port control-port
-  local name=$1 pidf=$KAPRO_SINK_DIR/$1.pid log=$KAPRO_SINK_DIR/$1.log
+start_sink() { # name port|pty control-port
+  local name=$1 pidf=$KAPRO_SINK_DIR/$1.pid log=$KAPRO_SINK_DIR/$1.log road=(--port "$2")
   if [ -f "$pidf" ] && kill -0 "$(cat "$pidf")" 2>/dev/null; then return; fi
   mkdir -p "$KAPRO_SINK_DIR/$name"
-  nohup "$sink_bin" --port "$2" --control "$3" --dir "$KAPRO_SINK_DIR/$name" >"$log" 2>&1 </dev/null &
+  [ "$2" = pty ] && road=(--pty)
+  nohup "$sink_bin" "${road[@]}" --control "$3" --dir "$KAPRO_SINK_DIR/$name" >"$log" 2>&1 </dev/null &
   echo $! >"$pidf"
   for _ in $(seq 100); do
-    grep -q '^pronta' "$log" 2>/dev/null && return
+    if grep -q '^pronta' "$log" 2>/dev/null; then
+      sed -n 's/^pty //p' "$log" >"$KAPRO_SINK_DIR/$name.pty"
+      return
+    fi
     kill -0 "$(cat "$pidf")" 2>/dev/null || break
     sleep 0.05
   done
@@ -127,6 +133,7 @@ start_printers() {
   if [ -x "$sink_bin" ]; then
     start_sink padrao "$KAPRO_SINK_PORT" "$KAPRO_SINK_CONTROL_PORT"
     start_sink generic "$KAPRO_SINK_GENERIC_PORT" "$KAPRO_SINK_GENERIC_CONTROL_PORT"
+    start_sink serial pty "$KAPRO_SINK_SERIAL_CONTROL_PORT"
   else
     echo "services: $sink_bin is not built; the spooler's printers have no stand-in" >&2
   fi
@@ -153,6 +160,7 @@ stop_printers() {
   fi
   stop_sink padrao
   stop_sink generic
+  stop_sink serial
 }
 
 case "${1:-}" in

@@ -9,6 +9,17 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/build.sh"
 . "$root/tools/env.sh"
 "$root/tools/services.sh" start
+# The demo's printers, one per road, by the port names the demo plant's stations use
+# (db/demo/40_impressoras.sql). The network and device stand-ins' addresses change with
+# KAPRO_PGPORT, so they are never in the database: the station-local port map says where each
+# name leads. It lives in the station's settings folder, private to this clone unless
+# KAPRO_CONFIG names a station's own (then its port map is left as it is).
+if [ -z "${KAPRO_CONFIG:-}" ]; then
+  export KAPRO_CONFIG=$KAPRO_VAR/estacao/kapro-etiquetas.ini
+  mkdir -p "$(dirname "$KAPRO_CONFIG")"
+  printf '[Portas]\nETQ_REDE=127.0.0.1:%s\nETQ_SERIAL=%s\n' "$KAPRO_SINK_PORT" \
+    "$(cat "$KAPRO_SINK_DIR/serial.pty" 2>/dev/null || echo /dev/null)" >"$(dirname "$KAPRO_CONFIG")/portas.ini"
+fi
 bin=${KAPRO_BUILD:-$root/build}/bin
 conninfo="host=127.0.0.1 port=$KAPRO_PGPORT dbname=kapro_demo user=${KAPRO_USER:-OPERADOR}"
 # The demo operator's password (demo data only); a real station asks for it on the terminal.
