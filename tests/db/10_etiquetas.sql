@@ -22,7 +22,7 @@ INSERT INTO kapro_pcp.item_prateleira (id_item_prateleira, id_prateleira, ordem)
     (11, 1, 1), (12, 1, 2), (13, 1, 3), (21, 2, 1), (22, 2, 2), (23, 2, 3), (31, 3, 1), (32, 3, 2);
 INSERT INTO kapro_pcp.etiqueta_interna (id_etiqueta_interna, codigo_barra, sequencial_produto) VALUES
     (1, 'INT1', 1), (2, 'INT2', 1);
-INSERT INTO kapro_pec.lote_abate (id_lote_abate, numero_lote, sequencia) VALUES (1, 501, 1);
+INSERT INTO kapro_pec.lote_abate (id_lote_abate, numero_lote, sequencia) VALUES (9001, 501, 1);
 
 SET SESSION AUTHORIZATION "OPERADOR";
 SET ROLE kapro_user;
@@ -36,7 +36,7 @@ CALL teste.nova_etiqueta(2, 'CX2');
 UPDATE kapro_pcp.etiqueta_interna SET id_lote_entrada = 1;
 INSERT INTO kapro_pcp.producao_automatica (id_producao_automatica, id_lote_entrada, string_plc) VALUES (1, 1, 'ABC%12%10500g');
 INSERT INTO kapro_pcp.lote_entrada_lote_abate (id_lote_entrada_lote_abate, id_lote_entrada, id_lote_abate, quantidade_peca)
-VALUES (1, 1, 1, 12);
+VALUES (9001, 1, 9001, 12);
 INSERT INTO kapro_pcp.segunda_via (id_lote_entrada, id_motivo_segunda_via, estacao) VALUES (1, 3, 'DESOSSA01');
 UPDATE kapro_pcp.item_prateleira SET id_lote_entrada = 1 WHERE id_item_prateleira = 11;
 UPDATE kapro_pcp.item_prateleira SET id_lote_entrada = 2 WHERE id_item_prateleira = 12;
@@ -48,9 +48,9 @@ BEGIN
     ASSERT NOT EXISTS (SELECT 1 FROM kapro_pcp.lote_entrada WHERE id_lote_entrada = 1);
     ASSERT (SELECT motivo FROM kapro_pcp.lote_entrada_cancelado WHERE id_lote_entrada = 1) = '04-Falha na impressão';
     ASSERT NOT EXISTS (SELECT 1 FROM kapro_pcp.etiqueta_interna WHERE id_lote_entrada IS NOT NULL);
-    ASSERT NOT EXISTS (SELECT 1 FROM kapro_pcp.producao_automatica);
-    ASSERT NOT EXISTS (SELECT 1 FROM kapro_pcp.lote_entrada_lote_abate);
-    ASSERT NOT EXISTS (SELECT 1 FROM kapro_pcp.segunda_via);
+    ASSERT NOT EXISTS (SELECT 1 FROM kapro_pcp.producao_automatica WHERE id_producao_automatica = 1 OR id_lote_entrada = 1);
+    ASSERT NOT EXISTS (SELECT 1 FROM kapro_pcp.lote_entrada_lote_abate WHERE id_lote_entrada = 1);
+    ASSERT NOT EXISTS (SELECT 1 FROM kapro_pcp.segunda_via WHERE id_lote_entrada = 1);
     ASSERT (SELECT id_lote_entrada FROM kapro_pcp.item_prateleira WHERE id_item_prateleira = 11) IS NULL;
     -- Só a etiqueta retirada: a outra continua na sua posição.
     ASSERT (SELECT id_lote_entrada FROM kapro_pcp.item_prateleira WHERE id_item_prateleira = 12) = 2;
@@ -171,12 +171,15 @@ INSERT INTO kapro_pec.entrada_desossa_retorno (id_ordem_producao, peso_retorno) 
 INSERT INTO kapro_pcp.parametros_produto_retorno (id_parametros, sequencial_produto, tipo_peca_retorno) VALUES (1, 1, 'OSSO');
 INSERT INTO kapro_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, data_abate)
 VALUES (1, 1, date_trunc('day', localtimestamp));
-INSERT INTO kapro_pec.lote_abate (id_lote_abate, id_ordem_compra_gado) VALUES (2, 1);
-INSERT INTO kapro_pec.registro_abate VALUES (1, 2, 'EX'), (2, 2, 'NR'), (3, 2, 'XX');
-INSERT INTO kapro_pec.destino_abate (id_destino_abate, modelo_rastreabilidade, mercado_interno, tipo_destino)
-VALUES (1, 'N', 1, 'D'), (2, 'S', 0, 'E');
+INSERT INTO kapro_pec.lote_abate (id_lote_abate, numero_lote, sequencia, id_ordem_compra_gado) VALUES (9002, 9002, 1, 1);
+INSERT INTO kapro_pec.registro_abate VALUES (1, 9002, 'EX'), (2, 9002, 'NR'), (3, 9002, 'XX');
+INSERT INTO kapro_pec.destino_abate (id_destino_abate, descricao, modelo_rastreabilidade, mercado_interno, tipo_destino)
+VALUES (1, 'Mercado interno', 'N', 1, 'D'), (2, 'Exportação', 'S', 0, 'E')
+ON CONFLICT (id_destino_abate) DO UPDATE
+   SET modelo_rastreabilidade = EXCLUDED.modelo_rastreabilidade, mercado_interno = EXCLUDED.mercado_interno,
+       tipo_destino = EXCLUDED.tipo_destino;
 INSERT INTO kapro_pec.carcaca_pesagem (id_carcaca_pesagem, id_registro_abate, id_lote_abate, id_linha_producao, id_item_tabela_pcp)
-VALUES (1, 1, 2, 4, 30011), (2, 2, 2, 4, 30011), (3, 3, 2, 4, 30011);
+VALUES (1, 1, 9002, 4, 30011), (2, 2, 9002, 4, 30011), (3, 3, 9002, 4, 30011);
 -- Etiquetas da ordem: picanha 5 (mais 3 cancelada e 2 estornada, que não contam), contrafilé 8
 -- (fator 4: 2 peças), linguiça 3 e 1 (composição: a maior soma por produto), traseiro 1.
 INSERT INTO kapro_pcp.lote_entrada (id_lote_entrada, sequencial_produto, quantidade, id_tabela_pcp, id_item_tabela_pcp,
@@ -195,7 +198,8 @@ BEGIN
     ASSERT kapro_pcp.pkg_rastreabilidade__quantidade_pc_restante(30011, 1001) = 11,
            kapro_pcp.pkg_rastreabilidade__quantidade_pc_restante(30011, 1001)::text;
     -- Com pedido de destino modelo 'S', só a EX: (10 + 1) × 2 - 13.
-    INSERT INTO kapro_ven.ordem_venda (id_ordem_venda, id_destino_abate) VALUES (1, 2);
+    INSERT INTO kapro_ven.ordem_venda (id_ordem_venda, id_destino_abate) VALUES (1, 2)
+        ON CONFLICT (id_ordem_venda) DO UPDATE SET id_destino_abate = 2;
     UPDATE kapro_pcp.item_tabela_pcp SET id_ordem_venda = 1 WHERE id_item_tabela_pcp = 30011;
     ASSERT kapro_pcp.pkg_rastreabilidade__quantidade_pc_restante(30011, 1001) = 9;
     -- Item ou produto inexistente, ou item sem fator: nulo.

@@ -161,7 +161,7 @@ protected:
             VALUES (90211, 9021, 1, 'C', '^XA^FD'), (90212, 9021, 2, 'V', 'NUMERO_CAIXA'), (90213, 9021, 3, 'C', '^FS'),
                    (90221, 9022, 1, 'C', '^XZ');
             INSERT INTO kapro_pcp.parametro_lote (id_parametro_lote, codigo_empresa, numero_lote, descricao, origem, operacao)
-            VALUES (1, 1, 2026, 'Lote de teste', 'D', 'PR');
+            VALUES (9001, 1, 2026, 'Lote de teste', 'D', 'PR');
             -- A line whose factory code is not a number, for a company that prints it.
             INSERT INTO kapro_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao, tipo_processo, codigo_fabrica)
             VALUES (7, 1, 'Linha sem código de fábrica numérico', 'D', 'X1');
@@ -181,7 +181,7 @@ protected:
                 EXECUTE FUNCTION kapro_pcp.teste_prateleira_bloqueada();
             INSERT INTO kapro_pcp.etiqueta_interna (id_etiqueta_interna, codigo_barra, sequencial_produto)
             SELECT g, 'INT' || g, 1 FROM generate_series(1, 20) g;
-            INSERT INTO kapro_pec.lote_abate (id_lote_abate, numero_lote, sequencia) VALUES (1, 501, 1), (2, 502, 1);
+            INSERT INTO kapro_pec.lote_abate (id_lote_abate, numero_lote, sequencia) VALUES (9001, 501, 1), (9002, 502, 1);
         )SQL"));
     }
     static void TearDownTestSuite() { delete nome; }
@@ -226,7 +226,7 @@ protected:
         e.especieMovimento = "PRD";
         e.tipoEmbalagem = 1.0;
         e.numeroLote = 2026;
-        e.idParametroLote = 1;
+        e.idParametroLote = 9001;
         e.nomeTerminal = terminal;
         e.portaImpressora = "LPT9";
         e.idLayoutImpressao = LayoutPrimario;

@@ -84,7 +84,7 @@ TEST_F(GeraEtiquetaTest, CadaEtiquetaTemSeuDesfechoEOProgressoContaSoAsImpressas
 
     EXPECT_EQ(caixas().size(), 2);
     EXPECT_EQ(caixasEnviadas(impressora), caixas());
-    ASSERT_EQ(efeitos.mensagens().size(), 1u);
+    ASSERT_EQ(efeitos.mensagens().size(), 1u) << efeitos.mensagens()[0].texto.toStdString();
     EXPECT_EQ(efeitos.mensagens()[0].texto, "Item em Pausa!");
     EXPECT_EQ(efeitos.mensagens()[0].fonte, 35);
     EXPECT_EQ(efeitos.nomes(),
@@ -120,7 +120,7 @@ TEST_F(GeraEtiquetaTest, ADevolucaoSoTocaAEtiquetaQueFalhou) {
     const QString devolvida = valor("SELECT numero_caixa FROM kapro_pcp.lote_entrada_cancelado WHERE nome_terminal = '" +
                                     terminal + "'");
     EXPECT_FALSE(guardadas.contains(devolvida));
-    ASSERT_EQ(efeitos.mensagens().size(), 1u);
+    ASSERT_EQ(efeitos.mensagens().size(), 1u) << efeitos.mensagens()[0].texto.toStdString();
     EXPECT_EQ(efeitos.mensagens()[0].texto, "Problemas ao abrir conexão com a porta LPT9 da impressora !");
     EXPECT_EQ(impressora.cancelamentos, 1);  // the failed label's spooler jobs
     // The job's last stored label, never the one taken back.
@@ -198,7 +198,7 @@ TEST_F(GeraEtiquetaTest, ErroNoNumeroDaCaixaRecusaSemGravarNada) {
     const auto t = roda(e);
     EXPECT_TRUE(caixas().isEmpty());
     EXPECT_TRUE(impressora.recebidas().isEmpty());
-    ASSERT_EQ(efeitos.mensagens().size(), 1u);
+    ASSERT_EQ(efeitos.mensagens().size(), 1u) << efeitos.mensagens()[0].texto.toStdString();
     EXPECT_TRUE(efeitos.mensagens()[0].texto.startsWith("Não foi possível gerar o número da caixa!"));
     EXPECT_TRUE(efeitos.mensagens()[0].texto.contains("X1"));
     EXPECT_TRUE(t->trabalhoAbortado());
@@ -342,7 +342,7 @@ TEST_F(GeraEtiquetaTest, ADevolucaoSoltaTodosOsVinculosDaEtiqueta) {
         e.PreEtiquetasLeitura = "ABC";
         e.pesoLiquido = 10.5;
         e.atualizaLoteAbate = 1;
-        e.listaLoteAbate = {{1.0, 4.0}, {2.0, 6.0}, {1.0, 2.0}};
+        e.listaLoteAbate = {{9001.0, 4.0}, {9002.0, 6.0}, {9001.0, 2.0}};
         e.atualizaPrateleira = true;
         e.tipoPrateleira = "P";
         e.qtdEtiquetas = 2;

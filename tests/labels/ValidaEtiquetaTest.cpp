@@ -23,7 +23,10 @@ class ValidaEtiquetaTest : public DbFixture {
 protected:
     void SetUp() override {
         DbFixture::SetUp();
-        exec("INSERT INTO kapro_pcp.parametro_lote (id_parametro_lote, codigo_empresa, numero_lote) VALUES (1, 1, 2026)");
+        // The demo plant's own boxes of order 1001 are out of the way: these cases count from none.
+        exec("UPDATE kapro_pcp.lote_entrada SET cancelado = 1 WHERE nome_terminal = 'BALANCA-DEMO'");
+        exec("INSERT INTO kapro_pcp.parametro_lote (id_parametro_lote, codigo_empresa, numero_lote, operacao, origem) "
+             "VALUES (9001, 1, 2026, 'PR', 'D')");
     }
 
     static TEtiqueta trabalho() {
@@ -68,8 +71,8 @@ TEST_F(ValidaEtiquetaTest, CadaVerificacaoComSuaMensagem) {
     // Traced pieces: 25 heads came in for the order (factor 1 on the item).
     const QString rastreio =
         "UPDATE kapro_pcp.item_tabela_pcp SET fator_rastreabilidade_desossa = 1 WHERE id_item_tabela_pcp = 10011;"
-        "INSERT INTO kapro_pcp.ordem_producao (id_ordem_producao, id_tabela_pcp, id_linha_producao) VALUES (1, 1001, 1);"
-        "INSERT INTO kapro_pec.pesagem_desossa (id_ordem_producao, sequencial_produto, peso, quantidade) VALUES (1, 1, 500, 25)";
+        "INSERT INTO kapro_pcp.ordem_producao (id_ordem_producao, id_tabela_pcp, id_linha_producao) VALUES (9001, 1001, 1);"
+        "INSERT INTO kapro_pec.pesagem_desossa (id_ordem_producao, sequencial_produto, peso, quantidade) VALUES (9001, 1, 500, 25)";
     const QString recepcao =
         "INSERT INTO kapro_ven.recepcao_produto (id_recepcao_produto, data_recepcao) VALUES (71, timestamp '2026-03-02 10:00');"
         "INSERT INTO kapro_pcp.recepcao_item_rastreado (id_recepcao_item_rastreado, id_recepcao_produto, sequencial_produto) "
@@ -80,9 +83,9 @@ TEST_F(ValidaEtiquetaTest, CadaVerificacaoComSuaMensagem) {
         "VALUES (9002, 1, 8, 7, 1001)";
     const QString retorno =
         "UPDATE kapro_ven.produto SET tipo_peca = 'OSSO' WHERE sequencial_produto = 2;"
-        "INSERT INTO kapro_pcp.ordem_producao (id_ordem_producao, id_tabela_pcp, id_linha_producao) VALUES (2, 1001, 1);"
-        "INSERT INTO kapro_pec.pesagem_desossa (id_ordem_producao, sequencial_produto, peso) VALUES (2, 2, 30);"
-        "INSERT INTO kapro_pec.entrada_desossa_retorno (id_ordem_producao, peso_retorno) VALUES (2, 25);"
+        "INSERT INTO kapro_pcp.ordem_producao (id_ordem_producao, id_tabela_pcp, id_linha_producao) VALUES (9002, 1001, 1);"
+        "INSERT INTO kapro_pec.pesagem_desossa (id_ordem_producao, sequencial_produto, peso) VALUES (9002, 2, 30);"
+        "INSERT INTO kapro_pec.entrada_desossa_retorno (id_ordem_producao, peso_retorno) VALUES (9002, 25);"
         "INSERT INTO kapro_pcp.parametros_produto_retorno (id_parametros, sequencial_produto, tipo_peca_retorno) "
         "VALUES (1, 1, 'OSSO')";
     const auto devolucao = [](TEtiqueta& e) {
@@ -203,7 +206,7 @@ TEST_F(ValidaEtiquetaTest, CadaVerificacaoComSuaMensagem) {
         exec("ROLLBACK TO SAVEPOINT caso");
         EXPECT_EQ(r.valida, c.esperadas.empty());
         EXPECT_EQ(r.fechaItem, c.fechaItem);
-        ASSERT_EQ(mensagens.size(), c.esperadas.size());
+        ASSERT_EQ(mensagens.size(), c.esperadas.size()) << (mensagens.empty() ? std::string() : mensagens[0].texto.toStdString());
         for (size_t i = 0; i < mensagens.size(); ++i) {
             EXPECT_EQ(mensagens[i].texto, c.esperadas[i].texto);
             EXPECT_EQ(mensagens[i].fonte, c.esperadas[i].fonte);

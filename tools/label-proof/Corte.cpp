@@ -37,7 +37,7 @@ int corte(int cortes, quint32 semente) {
                "SELECT 900000 + g, 900, g FROM generate_series(1, 2000) g;"
                "INSERT INTO kapro_pcp.etiqueta_interna (id_etiqueta_interna, codigo_barra, sequencial_produto) "
                "SELECT g, 'INT' || g, 1 FROM generate_series(1, 20000) g;"
-               "INSERT INTO kapro_pec.lote_abate (id_lote_abate, numero_lote, sequencia) VALUES (1, 501, 1), (2, 502, 1)");
+               "INSERT INTO kapro_pec.lote_abate (id_lote_abate, numero_lote, sequencia) VALUES (9001, 501, 1), (9002, 502, 1)");
     Estacao estacao(banco);
     const QString pidEstacao = [&] {
         kapro::db::Query q(QString("Data_Base"));
@@ -64,7 +64,7 @@ int corte(int cortes, quint32 semente) {
         e.PreEtiquetaQtdePecas = 10;
         e.PreEtiquetasLeitura = "PRE" + QString::number(trabalhos);
         e.atualizaLoteAbate = 1;
-        e.listaLoteAbate = {{1.0, 4.0}, {2.0, 6.0}};
+        e.listaLoteAbate = {{9001.0, 4.0}, {9002.0, 6.0}};
         e.atualizaPrateleira = true;
         e.tipoPrateleira = "A";
         e.etiquetasInternas = {double(2 * trabalhos - 1), double(2 * trabalhos)};
