@@ -154,6 +154,8 @@ void TF_ImpressaoEtiquetas::BitBtn31Click(QObject* sender) {
         if (Peso_Gravar < 0) return recusa(MensagensPesagem::PesoLiquidoNegativo());
         if (vUtilizaPrePesagem && vPreEtiquetasID == 0) return recusa(MensagensPesagem::PreEtiqueta());
         p_tara = NumeroMostrado(lblTara);
+        // A label never carries a tare below zero.
+        if (p_tara < 0) return recusa(TextoTaraNegativa);
         if (cbPesoPadraoVariavel->isChecked()) {
             const auto fora = RecusaPesoPadraoVariavel(Peso_Gravar, detalhe("PESO_LIQUIDO").toDouble(),
                                                        detalhe("VARIACAO_PESO_PADRAO_MINIMO").toDouble(),

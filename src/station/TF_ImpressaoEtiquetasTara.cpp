@@ -168,6 +168,10 @@ void TF_ImpressaoEtiquetas::Atualiza_Tara() {
     peso_embalagem_agregado = t.pesoEmbalagemAgregado;
     taraAgregada = t.taraAgregada;
     if (p_tara < 0) {
+        // The tare shown is the one refused, and no weight is offered with it.
+        lblTara->setText(Peso(p_tara));
+        BitBtn3->setEnabled(false);
+        LedConfirma->setAcesa(false);
         kapro::ui::messageBox(TextoTaraNegativa, windowTitle(), {"OK"}, "aviso", this);
         throw Abort();
     }
