@@ -206,3 +206,38 @@ TEST_F(PesagemTest, TareAndPiecesRefusals) {
         EXPECT_FALSE(e->chamadas.contains("ImprimeEtiqueta"));
     });
 }
+
+TEST_F(PesagemTest, AnIndustrialRecipientAndItsRodsAreInTheTare) {
+    abreEstacao("OPERADOR", [&](TF_ImpressaoEtiquetas* e) {
+        tecla(e, Qt::Key_F1);
+        const size_t antes = dialogos.shown.size();
+        digitaProduto(e, "1011");
+        ASSERT_TRUE(mostrados(antes).isEmpty()) << mostrados(antes).join(" / ").toStdString();
+        ASSERT_FALSE(e->pnlTaraRecipienteIndustrial->isHidden());
+        EXPECT_TRUE(e->B_Tara->isEnabled());
+        // Today's last box of the product on this line: the plastic box with 3 rods of 0.350.
+        EXPECT_EQ(e->cmbRecipienteIndustrial->currentText(), "Caixa plástica 60 L");
+        EXPECT_EQ(e->edtVaras->text(), "3");
+        EXPECT_EQ(e->lblTaraRecipiente->text(), "4.200");
+        EXPECT_EQ(e->lblTaraVara->text(), "1.050");
+        EXPECT_EQ(e->lblTara->text(), "6.050") << "the packaging 0.800, the recipient and the rods";
+
+        // Alt+F6 goes to the recipients; another one and no rods.
+        tecla(e, Qt::Key_F6, Qt::AltModifier);
+        EXPECT_TRUE(e->cmbRecipienteIndustrial->hasFocus());
+        e->cmbRecipienteIndustrial->setCurrentIndex(0);
+        emit e->cmbRecipienteIndustrial->activated(0);
+        EXPECT_EQ(e->lblTara->text(), "40.350");
+        e->edtVaras->setFocus();
+        e->edtVaras->setText("0");
+        e->Edit2->setFocus();
+        EXPECT_EQ(e->lblTara->text(), "39.300");
+        EXPECT_DOUBLE_EQ(e->vTaraTotalVara, 0);
+
+        // A product without recipients hides the panel and leaves their tare out.
+        digitaProduto(e, "1001");
+        EXPECT_TRUE(e->pnlTaraRecipienteIndustrial->isHidden());
+        EXPECT_FALSE(e->B_Tara->isEnabled());
+        EXPECT_EQ(e->lblTara->text(), "1.050");
+    });
+}

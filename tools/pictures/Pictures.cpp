@@ -28,6 +28,7 @@
 #include "station/TF_ImpressaoEtiquetaInternaGRF.h"
 #include "station/TF_ImpressaoEtiquetaInternaGRF_Enviar.h"
 #include "station/TF_PortaImpressao.h"
+#include "weighing/PesagemBalanca.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/env/Environment.h"
@@ -166,6 +167,13 @@ void retrataEstacao(Retratos& r) {
             r.salva(lote.get(), "TF_ImpressaoEtiquetasAlteraLote");
             lote->hide();
         }
+        // A settled weight from the demo's serial scale, through its decoder: offered.
+        const QString quadro = QString(QChar(2)) + "E019850" + QChar(3);
+        estacao->AplicaLeitura(estacao->pesagem->decodificador().PacoteSerial(quadro, estacao->contextoPesagem()));
+        r.salva(estacao.get(), "TF_ImpressaoEtiquetas_peso");
+        // A product weighed in an industrial recipient: the recipient and rods last used today.
+        confirmaProduto(estacao.get(), "1011");
+        r.salva(estacao.get(), "TF_ImpressaoEtiquetas_recipiente");
         // A product whose labels carry slaughter lots: the lots of its last label proposed.
         confirmaProduto(estacao.get(), "1003");
         r.salva(estacao.get(), "TF_ImpressaoEtiquetas_lote_abate");
