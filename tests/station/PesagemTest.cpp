@@ -12,6 +12,8 @@
 #include "weighing/RegrasPesagem.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -239,5 +241,58 @@ TEST_F(PesagemTest, AnIndustrialRecipientAndItsRodsAreInTheTare) {
         EXPECT_TRUE(e->pnlTaraRecipienteIndustrial->isHidden());
         EXPECT_FALSE(e->B_Tara->isEnabled());
         EXPECT_EQ(e->lblTara->text(), "1.050");
+    });
+}
+
+TEST_F(PesagemTest, ARequestResponseScaleIsAskedByTheConfirmButtonAndItsAnswerConfirms) {
+    abreEstacao("OPERADOR", [&](TF_ImpressaoEtiquetas* e) {
+        exec("UPDATE kapro_pcp.parametro_balanca_item SET protocolo_captura_peso = 1, comando_leitura_balanca = 5 "
+             "WHERE id_parametro_balanca_item = 21");
+        const QString link = pasta->caminho("balanca-COM1");
+        SimuladorEstacao sim({"--model", "generic", "--link", link, "--request", "5", "stable 7.5; stable 8.25"});
+        pasta->mapeia({{"COM1", link}});
+        e->TimerEtiquetaLida->setInterval(50);
+        tecla(e, Qt::Key_F1);
+        digitaProduto(e, "1001");
+        EXPECT_EQ(e->lblPesoBruto->text(), "Aguardando pesagem...");
+        EXPECT_TRUE(oferecido(e)) << "the button asks the scale";
+        EXPECT_FALSE(e->CheckBox2->isEnabled());
+        // Nothing comes by itself; the button sends the request, the answer is confirmed.
+        QTest::qWait(200);
+        EXPECT_EQ(impressas(e), 0);
+        tecla(e, Qt::Key_F5);
+        ASSERT_TRUE(espera([&] { return impressas(e) == 1; }));
+        EXPECT_DOUBLE_EQ(e->ultimaPesagemConfirmada.pesoBruto, 7.5);
+        // Ready for the next request.
+        ASSERT_TRUE(espera([&] { return e->lblPesoBruto->text() == "Aguardando pesagem..." && oferecido(e); }));
+        tecla(e, Qt::Key_F5);
+        ASSERT_TRUE(espera([&] { return impressas(e) == 2; }));
+        EXPECT_DOUBLE_EQ(e->ultimaPesagemConfirmada.pesoBruto, 8.25);
+    });
+}
+
+TEST_F(PesagemTest, TheScaleFileIsReadOnTheWeighingTimer) {
+    abreEstacao("OPERADOR", [&](TF_ImpressaoEtiquetas* e) {
+        // Another program writes the scale's reading into this file (the demo scale's model is
+        // TOLEDO: hundredths of a kilogram from position 4).
+        const QString arquivo = pasta->caminho("balanca.txt");
+        login->arquivo_balanca = arquivo;
+        auto escreve = [&](const char* linha) {
+            QFile f(arquivo);
+            f.open(QIODevice::WriteOnly);
+            f.write(linha);
+        };
+        e->Timer2->setInterval(20);
+        tecla(e, Qt::Key_F1);
+        ASSERT_TRUE(e->Timer2->isActive()) << "F1 switched weighing on";
+        digitaProduto(e, "1001");
+        // A box left from before is read as nothing until the scale shows the empty platform.
+        for (const char* linha : {"XXX001985\r\n", "XXX000000\r\n", "XXX001985\r\n", "XXX001985\r\n", "XXX001985\r\n"}) {
+            escreve(linha);
+            ASSERT_TRUE(espera([&] { return !QFile::exists(arquivo); })) << "the tick takes the file";
+        }
+        EXPECT_TRUE(oferecido(e));
+        EXPECT_EQ(e->lblPesoBruto->text(), "19.850");
+        EXPECT_EQ(e->lblPesoLiquido->text(), "18.800");
     });
 }
