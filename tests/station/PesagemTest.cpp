@@ -6,6 +6,7 @@
 #include "SimuladorEstacao.h"
 
 #include "forms/Lampada.h"
+#include "forms/NumEdit.h"
 #include "common/U_KAPRO.h"
 #include "weighing/MensagensBalanca.h"
 #include "weighing/PesagemBalanca.h"
@@ -295,4 +296,58 @@ TEST_F(PesagemTest, TheScaleFileIsReadOnTheWeighingTimer) {
         EXPECT_EQ(e->lblPesoBruto->text(), "19.850");
         EXPECT_EQ(e->lblPesoLiquido->text(), "18.800");
     });
+}
+
+TEST_F(PesagemTest, TheSerialReaderTypesTheProduct) {
+    abreEstacao("OPERADOR", [&](TF_ImpressaoEtiquetas* e) {
+        exec("UPDATE kapro_pcp.parametro_balanca SET tipo_leitor = 'S', porta_leitor = 'COM2', "
+             "string_inicio_leitor = NULL, string_fim_leitor = E'\\r', bits_segundos_leitor = 9600, bits_dados_leitor = 8 "
+             "WHERE id_parametro_balanca = 2");
+        // The reader's port missing.
+        size_t antes = dialogos.shown.size();
+        e->parametroPeriferico = CarregaParametrizacaoPeriferico(1, "BALANCA-DEMO", 21);
+        e->ConectaLeitorSerial();
+        EXPECT_EQ(mostrados(antes), QStringList{"Leitor Serial parametrizado \"COM2\" não existe ou está indisponível."});
+
+        // A reader on COM2 reads the product's code.
+        const QString link = pasta->caminho("leitor-COM2");
+        SimuladorEstacao leitor({"--link", link, "--wait-client", "--exit", "wait 100; garbage 1001\\r"});
+        pasta->mapeia({{"COM2", link}});
+        antes = dialogos.shown.size();
+        tecla(e, Qt::Key_F1);
+        ASSERT_TRUE(espera([&] { return e->Label5->text() == "PICANHA BOVINA RESFRIADA A VÁCUO"; }))
+            << mostrados(antes).join(" / ").toStdString();
+        EXPECT_EQ(e->Edit2->text(), "1001");
+        EXPECT_TRUE(e->chamadas.contains("DescartaNulosBalanca"));
+        EXPECT_TRUE(mostrados(antes).isEmpty()) << mostrados(antes).join(" / ").toStdString();
+    });
+}
+
+TEST_F(PesagemTest, AFixedStandardWeightIsOfferedWithoutTheScale) {
+    abreEstacao(
+        "OPERADOR",
+        [&](TF_ImpressaoEtiquetas* e) {
+            exec("UPDATE kapro_rh.funcionario SET utiliza_peso_padrao = 1 WHERE username = 'OPERADOR'");
+            tecla(e, Qt::Key_F1);
+            digitaProduto(e, "2001"); // 5 kg of sausage, standard weight "A"
+            ASSERT_TRUE(e->CheckBox5->isChecked());
+            EXPECT_TRUE(e->ndtPesoPadrao->isVisible());
+            EXPECT_FALSE(e->CheckBox2->isEnabled());
+            EXPECT_FALSE(e->b_Liga->isChecked()) << "no weighing from the scale";
+            EXPECT_DOUBLE_EQ(e->ndtPesoPadrao->Value(), 5.0 + e->p_tara);
+            EXPECT_EQ(e->lblPesoLiquido->text(), "5.000");
+            e->ndtPesoPadraoExit();
+            ASSERT_TRUE(oferecido(e));
+            tecla(e, Qt::Key_F5);
+            ASSERT_EQ(impressas(e), 1);
+            EXPECT_DOUBLE_EQ(e->ultimaPesagemConfirmada.pesoLiquido, 5.0);
+            EXPECT_TRUE(oferecido(e)) << "the same standard weight is offered again";
+            // Switched off: the scale weighs again.
+            e->CheckBox5->click();
+            EXPECT_TRUE(e->b_Liga->isChecked());
+            EXPECT_TRUE(e->pesagemAtiva);
+            EXPECT_FALSE(e->ndtPesoPadrao->isVisible());
+            EXPECT_EQ(e->lblPesoBruto->text(), "0.000");
+        },
+        "Embutidos");
 }
