@@ -132,6 +132,37 @@ void Autopilot::tick() {
             std::printf("Piloto: produto %s na ordem %s\n", qPrintable(produto_), qPrintable(ordem->currentText()));
             std::printf("Piloto: %s, lote %s\n", qPrintable(descricao->text()), lote ? qPrintable(lote->text()) : "");
             salva(estacao, "estacao_produto");
+            passo_ = Passo::Peso;
+            espera_ = 0;
+        }
+        return;
+    case Passo::Peso:
+        // The scale offers a weight: the confirm button is enabled with a weight on the display.
+        if (respondeMensagem()) return;
+        if (QWidget* estacao = janela("F_ImpressaoEtiquetas")) {
+            auto* confirma = estacao->findChild<QPushButton*>("BitBtn3");
+            auto texto = [estacao](const char* nome) {
+                auto* l = estacao->findChild<QLabel*>(nome);
+                return l ? l->text() : QString();
+            };
+            if (!confirma || !confirma->isEnabled() || texto("lblPesoBruto").toDouble() <= 0) return;
+            std::printf("Piloto: balança ofereceu %s kg bruto, tara %s kg, líquido %s kg\n",
+                        qPrintable(texto("lblPesoBruto")), qPrintable(texto("lblTara")),
+                        qPrintable(texto("lblPesoLiquido")));
+            salva(estacao, "estacao_peso");
+            tecla(estacao, Qt::Key_F5);
+            passo_ = Passo::Confirmacao;
+            espera_ = 0;
+        }
+        return;
+    case Passo::Confirmacao:
+        if (respondeMensagem()) return;
+        if (QWidget* estacao = janela("F_ImpressaoEtiquetas")) {
+            // What the confirmation handed to printing.
+            const QString pesagem = estacao->property("pesagemConfirmada").toString();
+            if (pesagem.isEmpty()) return;
+            std::printf("Piloto: pesagem confirmada: %s\n", qPrintable(pesagem));
+            salva(estacao, "estacao_confirmada");
             tecla(estacao, Qt::Key_Escape);
             passo_ = Passo::Concluido;
             timer_->stop();

@@ -9,7 +9,8 @@ class QWidget;
 // Drives the station by itself, for a machine without a person at it (a server, a test): types
 // the operator's password into the login and confirms it, saves a picture of the locked station,
 // presses F1, saves the unlocked station, types a demo product and reports the order the station
-// found for it, and leaves with Esc. It prints each step.
+// found for it, waits for the scale to offer a weight, confirms it with F5 and reports what the
+// station handed to printing, and leaves with Esc. It prints each step.
 class Autopilot : public QObject {
     Q_OBJECT
 public:
@@ -21,7 +22,7 @@ public:
     bool concluido() const { return passo_ == Passo::Concluido; }
 
 private:
-    enum class Passo { Login, Estacao, Liberada, Produto, Concluido };
+    enum class Passo { Login, Estacao, Liberada, Produto, Peso, Confirmacao, Concluido };
     void tick();
     static QWidget* janela(const char* nome);
     void salva(QWidget* w, const QString& nome);

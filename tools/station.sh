@@ -26,6 +26,31 @@ conninfo="host=127.0.0.1 port=$KAPRO_PGPORT dbname=kapro_demo user=${KAPRO_USER:
 export PGPASSWORD=${PGPASSWORD:-kapro}
 # The station's name keys its scales and printer port; the demo plant has them for this one.
 export ClientName=${ClientName:-BALANCA-DEMO}
+
+# The demo station's serial scale (COM1): kapro-scale-sim on a pseudo-terminal, named COM1 in
+# the station's port map (portas.ini beside the station's settings), putting a box of 19.850 kg
+# on and taking it off again every few seconds. It ends with this script's process (the host).
+start_demo_scale() {
+  export KAPRO_CONFIG=${KAPRO_CONFIG:-$KAPRO_VAR/estacao/kapro-etiquetas.ini}
+  local dir link=$KAPRO_VAR/balanca-com1 pidf=$KAPRO_VAR/balanca.pid mapa
+  dir=$(dirname "$KAPRO_CONFIG")
+  mapa=$dir/portas.ini
+  mkdir -p "$dir"
+  if [ -f "$pidf" ] && kill -0 "$(cat "$pidf")" 2>/dev/null; then kill "$(cat "$pidf")"; fi
+  rm -f "$link"
+  nohup "$bin/kapro-scale-sim" --model generic --link "$link" --interval 200 \
+    "zero 5; moving 7.5 2; moving 16.2 2; stable 19.85 25; moving 6 2; loop" \
+    >"$KAPRO_VAR/balanca.log" 2>&1 </dev/null &
+  echo $! >"$pidf"
+  ( while kill -0 $$ 2>/dev/null; do sleep 2; done; kill "$(cat "$pidf")" 2>/dev/null ) >/dev/null 2>&1 </dev/null &
+  for _ in $(seq 100); do [ -e "$link" ] && break; sleep 0.05; done
+  # COM1 of the map is the simulator's; other entries stay as they are.
+  touch "$mapa"
+  grep -q '^\[Portas\]' "$mapa" || printf '[Portas]\n' >>"$mapa"
+  sed -i -e '/^COM1=/d' -e "/^\[Portas\]/a COM1=$link" "$mapa"
+  echo "Balança simulada na COM1 da estação: $link (mapa de portas $mapa)"
+}
+start_demo_scale
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$bin/kapro-host" "$@" "$conninfo"
 fi

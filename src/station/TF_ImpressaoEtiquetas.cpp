@@ -17,6 +17,7 @@
 #include "common/ComandosOrdem.h"
 #include "common/Excecoes.h"
 #include "common/U_KAPRO.h"
+#include "weighing/PesagemBalanca.h"
 #include "weighing/TBalanca.h"
 #include "station/TF_ImpressaoEtiquetasTara.h"
 
@@ -69,7 +70,8 @@ TF_ImpressaoEtiquetas::TF_ImpressaoEtiquetas(TF_ImpressaoEtiquetasLogin* login)
       Q_SaldoProducao(BancoPrincipal), Q_ParametroLote(BancoPrincipal), Q_ValidaLote(BancoPrincipal),
       Q_Funcionario(BancoPrincipal), Q_LoteAbateOrdemProducao(BancoPrincipal), Q_UltimoLoteInformado(BancoPrincipal),
       Q_ResumoLote(BancoPrincipal), Q_Resumo(BancoPrincipal), Q_GRF(BancoPrincipal),
-      Q_CarregaGRF(BancoPrincipal), login_(login) {
+      Q_CarregaGRF(BancoPrincipal), Q_ListaBalanca(BancoPrincipal), Q_Tara(BancoPrincipal),
+      Q_RecipienteIndustrial(BancoPrincipal), login_(login) {
     setObjectName("F_ImpressaoEtiquetas");
     setWindowTitle("Saída da Produção");
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -159,13 +161,13 @@ TF_ImpressaoEtiquetas::TF_ImpressaoEtiquetas(TF_ImpressaoEtiquetasLogin* login)
     TimerLeitorUSB = temporizador(200, false);
     connect(Timer1, &QTimer::timeout, this, &TF_ImpressaoEtiquetas::Timer1Timer);
 
-    ComPortBalanca = new QSerialPort(this);
-    ComPortBalanca->setPortName("COM1");
-    ComPortBalanca->setBaudRate(9600);
-    ComPortLeitor = new QSerialPort(this);
-    ComPortLeitor->setPortName("COM2");
-    ComPortLeitor->setBaudRate(9600);
-    ssClientBalanca = new QTcpSocket(this);
+    // The scale and the reader: their ports are the channels' own.
+    pesagem = new PesagemBalanca(this);
+    ComPortBalanca = pesagem->canal().serial();
+    ssClientBalanca = pesagem->canal().tcp();
+    canalLeitor = new CanalBalanca(this);
+    DataPacketLeitor = new LeitorPacotes(this);
+    ComPortLeitor = canalLeitor->serial();
 
     connect(B_Producao, &QPushButton::clicked, this, &TF_ImpressaoEtiquetas::B_ProducaoClick);
     connect(btnProduto, &QPushButton::clicked, this, &TF_ImpressaoEtiquetas::btnProdutoClick);
@@ -186,10 +188,11 @@ TF_ImpressaoEtiquetas::TF_ImpressaoEtiquetas(TF_ImpressaoEtiquetasLogin* login)
     connect(B_Reprocessamento, &QPushButton::clicked, this, &TF_ImpressaoEtiquetas::B_ReprocessamentoClick);
     connect(btnCarregarGRF, &QPushButton::clicked, this, &TF_ImpressaoEtiquetas::btnCarregarGRFClick);
     connect(SpeedButton1, &QPushButton::clicked, this, &TF_ImpressaoEtiquetas::SpeedButton1Click);
-    connect(CheckBox1, &QCheckBox::clicked, this, &TF_ImpressaoEtiquetas::CheckBox1Click);
+    connect(CheckBox1, &QCheckBox::toggled, this, &TF_ImpressaoEtiquetas::CheckBox1Click);
     connect(CheckBox2, &QCheckBox::clicked, this, &TF_ImpressaoEtiquetas::CheckBox1Click);
     connect(b_Liga, &QCheckBox::toggled, this, [this](bool ligado) { ligado ? Liga() : Desliga(); });
     ligaSinais();
+    ligaPesagem();
 }
 
 void TF_ImpressaoEtiquetas::ligaSinais() {
@@ -308,7 +311,7 @@ void TF_ImpressaoEtiquetas::FormCreate() {
     F_ImpressaoEtiquetaQuantidade = Cria<TF_ImpressaoEtiquetaQuantidade>(this);
     F_MensagemPadrao = Cria<TF_MensagemPadrao>(this);
     if (!F_ImpressaoEtiquetasMensagem) F_ImpressaoEtiquetasMensagem = Cria<TF_ImpressaoEtiquetasMensagem>();
-    objBalanca = new TBalanca;
+    objBalanca = &pesagem->decodificador().objBalanca();
 
     kapro::env::formatSettings().decimalSeparator = '.';
     kapro::env::formatSettings().thousandSeparator = ',';
@@ -352,6 +355,8 @@ void TF_ImpressaoEtiquetas::FormShow() {
     PintaFundo(DravikSpinEdit1, corCinza);
     Checkbox_Data->setEnabled(false);
     cbDataFixa->setEnabled(false);
+    // The date takes typing only while its switch is checked.
+    DravikDateTimeEdit1->setEnabled(Checkbox_Data->isChecked());
     // A locked station offers no lot change and no tare: the lot comes with F1, the tare with a
     // product that uses industrial recipients.
     B_Lote->setEnabled(false);
@@ -366,7 +371,7 @@ void TF_ImpressaoEtiquetas::FormShow() {
     DBLookupComboBox2->setCurrentIndex(login_->DBLookupComboBox2->currentIndex());
     textoLinhaAnterior_ = DBLookupComboBox2->currentText();
     login_->Q_LinhaAfterScroll();
-    if (ComPortBalanca->isOpen()) ComPortBalanca->clear();
+    LimpaBuffersBalanca();
     abreParametros();
     vHabilitado_UE = Q_Parametros.fieldByName("HABILITADO_UE").asInteger() == 1;
 
@@ -590,12 +595,10 @@ void TF_ImpressaoEtiquetas::FormDestroy() {
         F_ImpressaoEtiquetasMensagem = nullptr;
         delete mensagem;
     }
-    delete objBalanca;
     objBalanca = nullptr;
     leitorPacoteAnexado = false;
-    if (ComPortBalanca->isOpen()) ComPortBalanca->close();
-    if (ComPortLeitor->isOpen()) ComPortLeitor->close();
-    ssClientBalanca->abort();
+    pesagem->fecha();
+    canalLeitor->fecha();
     FListaDeBalanca.clear();
     kapro::env::formatSettings().decimalSeparator = ',';
     kapro::env::formatSettings().thousandSeparator = '.';

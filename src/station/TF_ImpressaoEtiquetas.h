@@ -4,6 +4,7 @@
 #include "common/EntradaProduto.h"
 #include "common/LotesAbate.h"
 #include "platform/db/Query.h"
+#include "weighing/PesagemConfirmada.h"
 #include "weighing/Rotinas.h"
 
 #include <QColor>
@@ -33,6 +34,11 @@ class TF_ImpressaoEtiquetasMensagem;
 class TF_ImpressaoEtiquetasTara;
 class TF_MensagemPadrao;
 class TNumEdit;
+class PesagemBalanca;
+class CanalBalanca;
+class LeitorPacotes;
+struct ContextoPesagem;
+struct ResultadoLeitura;
 
 namespace kapro::ui {
 class QueryTableModel;
@@ -129,6 +135,18 @@ public:
     bool leitorPacoteAnexado = true;
     // Rows of the process product list that fit its height.
     int linhasProdutosProcessos = 0;
+    // Tare parts, recipient and rods, standard weight, the last confirmation.
+    double vUtilizaEmbalagemPlastica = 0, vtaraVara = 0, vTaraTotalRecipiente = 0, vTaraTotalVara = 0;
+    double peso_bruto_repl = 0, peso_liq_repl = 0, tara_repl = 0;
+    bool validou = false;
+    // The scale: channel, packet reader and decoders (objBalanca is its generic decoder), and
+    // the serial bar-code reader's channel with its packet reader.
+    PesagemBalanca* pesagem = nullptr;
+    CanalBalanca* canalLeitor = nullptr;
+    LeitorPacotes* DataPacketLeitor = nullptr;
+    // The weighing handed to the print flow by the last confirmation (or kept for the
+    // multiple-label dialog).
+    PesagemConfirmada ultimaPesagemConfirmada;
 
     // ---------------------------------------------------------------- printing
     QString numero_caixa;
@@ -186,6 +204,9 @@ public:
     kapro::db::Query Q_UltimoLoteInformado;
     kapro::db::Query Q_ResumoLote;
     kapro::db::Query Q_Resumo;
+    kapro::db::Query Q_ListaBalanca;
+    kapro::db::Query Q_Tara;
+    kapro::db::Query Q_RecipienteIndustrial;
     // The slaughter lots typed for the next box (never sent to the database by itself).
     ListaLotesAbate Q_LoteAbate;
     kapro::ui::QueryTableModel* DS_OrdemProducao;
@@ -226,6 +247,21 @@ public:
     QDateEdit* cxDataAbateRep;    // slaughter date of the item
     QLabel* lblPesoBruto;
     QLabel* lblPesoLiquido;
+    QLabel* lblTara;
+    QLabel* lblCarretilha;
+    QLabel* lblGancheira;
+    QGroupBox* GroupBox2;         // "Taras": the packaging weights of the product
+    QLabel* lblPesoEmbalagem;     // "Embalagem"
+    QLabel* lblPesoEmbalagemPlastica; // "Plástico"
+    QLabel* lblEmbalagemIndividual;   // "Individual"
+    QLabel* lblEmbalagemColetiva;     // "Coletiva"
+    QFrame* pnlTaraRecipienteIndustrial;
+    QComboBox* cmbRecipienteIndustrial;
+    QLineEdit* edtVaras;
+    QLabel* lblTaraRecipiente;
+    QLabel* lblTaraVara;
+    QLabel* lblDataImpressao;     // the print date's caption: toggles Checkbox_Data
+    QLabel* lblFixar;             // cbDataFixa's caption: toggles it
     QLabel* lblPesagemRealizada;
     QComboBox* cmbBalanca;
     QCheckBox* b_Liga;
@@ -312,12 +348,27 @@ public:
     void DescartaNulosBalanca();
     void LimpaBufferLeitor();
     void CriaListaBalancas();
+    // The scale port of a row of the port list (its name or address; empty when none).
+    QString ObtemPortaBalanca(int indice) const;
     void ExibeSeletorBalanca();
     void ConfiguraRotinaBalanca();
     void ConectaBalanca();
     void ConectaLeitorSerial();
+    // Closes the serial bar-code reader's port (the scale closes with pesagem->fecha()).
     void FechaPortaComunicacao();
+    void cmbBalancaClick();
+    void Timer2Timer();
+    // The station's state at a scale reading, and what the window does with a reading.
+    ContextoPesagem contextoPesagem() const;
+    void AplicaLeitura(const ResultadoLeitura& r);
+    // Empties the scale port's buffers when it is connected.
+    void LimpaBuffersBalanca();
+    // A request/response scale waits for the next weight: the confirm button offers the request.
+    void RearmaBalancaPrix();
     void BitBtn3Click();
+    // The confirmation of a weighing; `sender` is the scale (pesagem) when a request/response
+    // scale answered.
+    void BitBtn31Click(QObject* sender = nullptr);
     void B_TaraClick();
     void ConfiguraTarasProduto();
 
@@ -379,16 +430,46 @@ public:
     void Q_ResumoAfterScroll();
     void B_SaldoProducaoClick();
 
-    // ---------------------------------------------------------------- operations of other features (...Operacoes.cpp)
-    void ConfiguraPesoPadrao(bool alterou = true);
+    // ---------------------------------------------------------------- standard weight and print date (...PesoPadrao.cpp)
+    void ConfiguraPesoPadrao(bool ValidaTipoI = true);
+    void CheckBox5Click();
+    void AtualizaPesoPadrao();
+    void ndtPesoPadraoEnter();
+    void ndtPesoPadraoExit();
+    bool ProdutoPesoPadraoAutomatico();
+    double BuscaPesoLiquidoProduto(const QString& codigo_produto);
     void ConfiguraDataImpressao();
     void DefineDataProducao();
+    void Checkbox_DataClick();
+    void lblDataImpressaoClick();
+    void lblFixarClick();
+    void DravikDateTimeEdit1PropertiesChange();
+    void DravikDateTimeEdit1Exit();
+
+    // ---------------------------------------------------------------- tare, recipients, pieces (...Tara.cpp)
     void Atualiza_Tara();
-    void AtualizaPesoPadrao();
-    void ndtPesoPadraoExit();
     void VerificaRecipienteIndustrial(const QString& codigo_produto);
     void SugereRecipienteIndustrial();
     void CalculaTaraRecipiente();
+    void cmbRecipienteIndustrialCloseUp();
+    void edtVarasExit();
+    void DravikSpinEdit1Enter();
+    void DravikSpinEdit1Change();
+    void DravikSpinEdit1Exit();
+    // The pieces check of the exit (also run by the confirmation, which keeps the tare it
+    // showed); false when the count was refused.
+    bool VerificaPecas(bool recalculaTara);
+
+    // ---------------------------------------------------------------- confirmation (...Confirmacao.cpp)
+    void VerificaPrateleira();
+    // The weighing as shown now, for the print flow.
+    PesagemConfirmada pesagemMostrada() const;
+    // The print flow's entry (labels of one confirmed weighing); returns the first box number.
+    QString ImprimeEtiqueta(int quantidade, const PesagemConfirmada& pesagem);
+    // A full pallet is closed, its label printed and the next opened before the next box.
+    void EncerraPalletCompleto();
+
+    // ---------------------------------------------------------------- operations of other features (...Operacoes.cpp)
     bool LeEtiquetasInternas();
     void LocalizaProdutoGTIN();
     void habilitarPallet(bool imprimeEtiquetaPallet);
@@ -444,7 +525,13 @@ protected:
 
 private:
     void montaTela();
+    void montaTaras(QGroupBox* pesagem);
     void ligaSinais();
+    void ligaPesagem();
+    // Events of the weighing controls (date, pieces, standard weight, rods, captions).
+    bool filtraPesagem(QObject* o, QEvent* e);
+    // Shows a scale weight with the tare in force (gross, net, Peso_Gravar).
+    void mostraPesoBalanca(double peso);
     // Focus and keys of the product field, the selectors and the slaughter-lot fields.
     bool filtraControle(QObject* o, QEvent* e);
     void abreParametros();
@@ -476,6 +563,14 @@ private:
     bool confirmacaoCompleta_ = false;
     bool mostrandoLoteAbate_ = false;
     bool digitandoLoteAbate_ = false;
+    // The last weight the scale gave, shown again when the tare changes.
+    bool temPesoBalanca_ = false;
+    double ultimoPesoBalanca_ = 0;
+    QString liquidoBalancaMostrado_;
+    // Pieces bound to the tare query: kept while the pieces field is disabled.
+    int pecasTara_ = 0;
+    // A confirmation is running: readings do not start another one.
+    bool confirmando_ = false;
 };
 
 // Whether a control is shown white (ready for typing) or grey (locked).

@@ -155,7 +155,7 @@ void TF_ImpressaoEtiquetas::B_LoteClick() {
 
     if (permitido) {
         pesagemAtiva = false;
-        if (ComPortBalanca->isOpen()) ComPortBalanca->clear();
+        LimpaBuffersBalanca();
         std::unique_ptr<TF_ImpressaoEtiquetasAlteraLote> dialogo(Cria<TF_ImpressaoEtiquetasAlteraLote>(this));
         dialogo->Mostra();
         if (dialogo->botaoSaida == 1 && dialogo->loteInformado.valido) {

@@ -6,6 +6,7 @@
 #include "forms/Lampada.h"
 #include "forms/NumEdit.h"
 #include "common/U_KAPRO.h"
+#include "weighing/PesagemBalanca.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,10 +61,11 @@ void TF_ImpressaoEtiquetas::B_ProducaoClick() {
     parametroPeriferico = CarregaParametrizacaoPeriferico(empresa(), NomeEstacao(), item);
     if (parametroPeriferico.TerminalSemPortaSerial == 0) {
         if (parametroPeriferico.TipoRotinaBalanca == "G") ConfiguraRotinaBalanca();
-        if (!ComPortBalanca->isOpen()) ConectaBalanca();
+        if (!pesagem->conectada()) ConectaBalanca();
         if (!ComPortLeitor->isOpen()) ConectaLeitorSerial();
     }
     Nova_Pesagem = true;
+    pesagem->decodificador().ProducaoIniciada();
     pesagemAtiva = true;
 
     if (tiposDeLinha.contains(tipoLinha())) {

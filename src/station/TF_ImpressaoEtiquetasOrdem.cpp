@@ -15,6 +15,7 @@
 #include "common/Excecoes.h"
 #include "common/RegrasProduto.h"
 #include "common/U_KAPRO.h"
+#include "weighing/PesagemBalanca.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -134,6 +135,7 @@ void TF_ImpressaoEtiquetas::DBLookupComboBox2CloseUp() {
         ndtPesoPadrao->clear();
         ndtPesoPadraoExit();
         lblPesoBruto->setText("0.000");
+        lblTara->setText("0.000");
         lblPesoLiquido->setText("0.000");
         CheckBox5->setChecked(false);
     }
@@ -156,8 +158,7 @@ void TF_ImpressaoEtiquetas::DBLookupComboBox2CloseUp() {
                               qryBalanca.fieldByName("CODIGO_EMPRESA").asInteger() != empresa();
     if (outraEmpresa) {
         leitorPacoteAnexado = false;
-        if (ComPortBalanca->isOpen()) ComPortBalanca->close();
-        ssClientBalanca->abort();
+        pesagem->fecha();
         FListaDeBalanca.clear();
         FechaPortaComunicacao();
         configuraBalancasEstacao();

@@ -15,6 +15,7 @@
 #include "common/EntradaProduto.h"
 #include "common/RegrasProduto.h"
 #include "common/U_KAPRO.h"
+#include "weighing/PesagemBalanca.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -65,8 +66,9 @@ void TF_ImpressaoEtiquetas::Edit2Change() {
         BitBtn3->setEnabled(false);
         LedConfirma->setAcesa(false);
         Nova_Pesagem = false;
+        pesagem->decodificador().ProdutoTrocadoComBalancaZerada();
     }
-    if (ComPortBalanca->isOpen()) ComPortBalanca->clear();
+    LimpaBuffersBalanca();
     if (ProdutoIdentificadoPorCodigoBarras()) TimerLeitorUSB->start();
 }
 

@@ -242,13 +242,16 @@ void TF_ImpressaoEtiquetas::montaTela() {
     DravikDateTimeEdit1->setObjectName("DravikDateTimeEdit1");
     DravikDateTimeEdit1->setDisplayFormat("dd/MM/yyyy");
     DravikDateTimeEdit1->setCalendarPopup(true);
-    Checkbox_Data = marca(produto, "Checkbox_Data", "Alterar data");
-    cbDataFixa = marca(produto, "cbDataFixa", "Data fixa");
-    gp->addWidget(rotulo(produto, "lblData", "Data impressão:"), 1, 3);
+    Checkbox_Data = marca(produto, "Checkbox_Data", "Alterar");
+    cbDataFixa = marca(produto, "cbDataFixa", QString());
+    lblDataImpressao = rotulo(produto, "lblDataImpressao", "Data impressão:");
+    lblFixar = rotulo(produto, "lblFixar", "Fixar");
+    gp->addWidget(lblDataImpressao, 1, 3);
     gp->addWidget(DravikDateTimeEdit1, 1, 4);
     auto* datas = new QHBoxLayout;
     datas->addWidget(Checkbox_Data);
     datas->addWidget(cbDataFixa);
+    datas->addWidget(lblFixar);
     gp->addLayout(datas, 1, 5);
     DravikSpinEdit1 = new QSpinBox(produto);
     DravikSpinEdit1->setObjectName("DravikSpinEdit1");
@@ -309,6 +312,7 @@ void TF_ImpressaoEtiquetas::montaTela() {
         opcoes->addWidget(w);
     opcoes->addStretch(1);
     gw->addLayout(opcoes, 3, 0, 1, 5);
+    montaTaras(pesagem);
     esquerda->addWidget(pesagem);
 
     // Slaughter lots of the next box, the labels of this terminal and the lots of the selected one.
@@ -436,7 +440,7 @@ void TF_ImpressaoEtiquetas::montaTela() {
     B_Producao = botao("B_Producao", "<F1> Pr&odução", "Iniciar a Produção");
     btnProduto = botao("btnProduto", "<F2> Produto");
     BitBtn3 = botao("BitBtn3", "<F5> Confirma", "Confirma Impressão da Etiqueta");
-    B_Tara = botao("B_Tara", "<Alt+F6>Tara");
+    B_Tara = botao("B_Tara", "<Alt+F6>Tara", "Alterar Tara Recipiente");
     B_Lote = botao("B_Lote", "<Alt+F9>&Lote");
     btnLerPreEtiqueta = botao("btnLerPreEtiqueta", "<F9> &Ler Pré-Etiqueta");
     B_UltimaEtiqueta = botao("B_UltimaEtiqueta", "<F8> Última Etq");

@@ -75,7 +75,7 @@ $$;
 SET ROLE kapro_user;
 DO $$
 BEGIN
-    ASSERT (SELECT count(*) FROM kapro_pcp.tabela_pcp) = 9;
+    ASSERT (SELECT count(*) FROM kapro_pcp.tabela_pcp) = 10;
     ASSERT (SELECT razao_social FROM kapro_fis.empresa WHERE codigo_empresa = 1) IS NOT NULL;
     CALL kapro.set_nls_parameters();
     CALL kapro.pkg_kapro__set_empresa(1);

@@ -1,14 +1,30 @@
 #!/usr/bin/env bash
 # The station as an operator meets it: kapro-host on the real library and a fresh copy of the
 # demo database, offscreen, from the login to the unlocked station, a demo product and its order,
-# and back to LibExit.
+# a box weighed on the simulated scale and confirmed, and back to LibExit.
 set -euo pipefail
 bin=$1
 export PGHOST=$KAPRO_TEST_PGHOST PGPORT=$KAPRO_TEST_PGPORT PGUSER=postgres
 db=kt_host_$$
 pictures=$(mktemp -d)
-trap 'psql -q -d postgres -c "DROP DATABASE IF EXISTS $db WITH (FORCE)" >/dev/null 2>&1; rm -rf "$pictures"' EXIT
+sim_pid=
+trap 'psql -q -d postgres -c "DROP DATABASE IF EXISTS $db WITH (FORCE)" >/dev/null 2>&1; [ -z "$sim_pid" ] || kill "$sim_pid" 2>/dev/null; rm -rf "$pictures"' EXIT
 psql -q -d postgres -c "CREATE DATABASE $db TEMPLATE kapro_modelo" >/dev/null
+
+# The demo station's serial scale (COM1): kapro-scale-sim on a pseudo-terminal that the
+# station's port map names, with a box of 19.850 kg put on and taken off again and again.
+start_scale() {
+  export KAPRO_CONFIG=$pictures/estacao/kapro-etiquetas.ini
+  mkdir -p "$pictures/estacao"
+  local link=$pictures/estacao/balanca-com1
+  "$bin/kapro-scale-sim" --model generic --link "$link" --interval 50 \
+    "zero 3; moving 9 2; stable 19.85 12; moving 4 2; loop" >"$pictures/balanca.out" 2>&1 </dev/null &
+  sim_pid=$!
+  for _ in $(seq 100); do [ -e "$link" ] && break; sleep 0.05; done
+  [ -e "$link" ] || { echo "FALHOU: o simulador de balança não abriu"; exit 1; }
+  printf '[Portas]\nCOM1=%s\n' "$link" >"$pictures/estacao/portas.ini"
+}
+start_scale
 
 fail() { echo "FALHOU: $*"; exit 1; }
 # Modal, as the plant's host calls it, and modeless, where the host's own loop keeps it alive.
@@ -22,11 +38,14 @@ for mode in "" --modeless; do
   for expected in "Linhas *BDE* restantes: 0" "Usuário: OPERADOR" "Piloto: estação aberta; produto bloqueado" \
                   "Piloto: F1 liberou a estação" "Piloto: produto 1001 digitado" \
                   "Piloto: produto 1001 na ordem 1001 - Desossa traseiro - picanha e contrafilé" \
-                  "Piloto: PICANHA BOVINA RESFRIADA A VÁCUO, lote 1" "Piloto: concluído"; do
+                  "Piloto: PICANHA BOVINA RESFRIADA A VÁCUO, lote 1" \
+                  "Piloto: balança ofereceu 19.850 kg bruto, tara 1.050 kg, líquido 18.800 kg" \
+                  "Piloto: pesagem confirmada: 1 etiqueta(s), bruto 19.850 kg, tara 1.050 kg, líquido 18.800 kg, 10 peça(s)" \
+                  "Piloto: concluído"; do
     grep -qF "$expected" <<<"$out" || fail "kapro-host $mode: faltou: $expected"
   done
 done
-for picture in login estacao_bloqueada estacao_liberada estacao_produto; do
+for picture in login estacao_bloqueada estacao_liberada estacao_produto estacao_peso estacao_confirmada; do
   [ -s "$pictures/$picture.png" ] || fail "imagem $picture.png não foi salva"
 done
 # The session rows were taken over and the port the login stored is the station's.

@@ -18,6 +18,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 class EstacaoAberta : public EstacaoFixture {
 protected:
     void SetUp() override {
+        EstacaoFixture::SetUp();
         pesquisa.reset(new TF_PesquisaGlobal5);
         F_PesquisaGlobal5 = pesquisa.get();
     }

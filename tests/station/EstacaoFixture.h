@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PastaEstacao.h"
 #include "support/TestDatabase.h"
 
 #include "platform/db/Database.h"
@@ -33,15 +34,20 @@ protected:
         delete dbName;
         qunsetenv("ClientName");
     }
+    // Each test has its own station folder (port map, PORT.INI).
+    void SetUp() override { pasta = std::make_unique<PastaEstacaoTeste>(); }
     void TearDown() override {
-        if (!db) return;
-        login.reset();
-        exec("ROLLBACK");
-        db.reset();
+        if (db) {
+            login.reset();
+            exec("ROLLBACK");
+            db.reset();
+        }
+        pasta.reset();
     }
 
     // Works as `user` of company `empresa` from here on.
     void como(const QString& user, int empresa = 1) {
+        if (!pasta) pasta = std::make_unique<PastaEstacaoTeste>();
         auto& h = (*handles)[user];
         if (!h) h = kt::connectOperator(*dbName, empresa, user);
         db = std::make_unique<kapro::db::Database>("Data_Base");
@@ -81,4 +87,5 @@ protected:
     static inline std::map<QString, kapro::db::DbHandle*>* handles = nullptr;
     std::unique_ptr<kapro::db::Database> db;
     std::unique_ptr<TF_ImpressaoEtiquetasLogin> login;
+    std::unique_ptr<PastaEstacaoTeste> pasta;
 };

@@ -121,7 +121,7 @@ TEST_F(EstacaoTest, ReversalButtonsFollowThePermission) {
 }
 
 TEST_F(EstacaoTest, ShortCutsReachTheirActions) {
-    abreEstacao("OPERADOR", [](TF_ImpressaoEtiquetas* e) {
+    abreEstacao("OPERADOR", [this](TF_ImpressaoEtiquetas* e) {
         // OPERADOR may reverse only the last label: F11 reaches the reversal anyway, which
         // finds its button disabled and only re-applies the print date.
         ASSERT_FALSE(e->B_Estorno->isEnabled());
@@ -158,9 +158,16 @@ TEST_F(EstacaoTest, ShortCutsReachTheirActions) {
         tecla(e, Qt::Key_F6, Qt::AltModifier);
         EXPECT_TRUE(e->chamadas.isEmpty()) << e->chamadas.join(", ").toStdString();
 
-        // F3 focuses the pieces field once it can take the focus.
+        // F3 focuses the pieces field once it can take the focus; without a product the field
+        // sends the operator back to the product.
         tecla(e, Qt::Key_F1);
         e->DravikSpinEdit1->setEnabled(true);
+        const size_t antes = dialogos.shown.size();
+        tecla(e, Qt::Key_F3);
+        EXPECT_TRUE(e->Edit2->hasFocus());
+        ASSERT_EQ(dialogos.shown.size(), antes + 1);
+        EXPECT_EQ(dialogos.shown.back().text, "Operação não permitida!\rInforme o produto que será produzido.");
+        e->Edit2->setText("1001");
         tecla(e, Qt::Key_F3);
         EXPECT_TRUE(e->DravikSpinEdit1->hasFocus());
     });

@@ -28,6 +28,7 @@
 #include "station/TF_ImpressaoEtiquetaInternaGRF.h"
 #include "station/TF_ImpressaoEtiquetaInternaGRF_Enviar.h"
 #include "station/TF_PortaImpressao.h"
+#include "weighing/PesagemBalanca.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
 #include "platform/env/Environment.h"
@@ -43,8 +44,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <cstdio>
 #include <memory>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -166,6 +173,13 @@ void retrataEstacao(Retratos& r) {
             r.salva(lote.get(), "TF_ImpressaoEtiquetasAlteraLote");
             lote->hide();
         }
+        // A settled weight from the demo's serial scale, through its decoder: offered.
+        const QString quadro = QString(QChar(2)) + "E019850" + QChar(3);
+        estacao->AplicaLeitura(estacao->pesagem->decodificador().PacoteSerial(quadro, estacao->contextoPesagem()));
+        r.salva(estacao.get(), "TF_ImpressaoEtiquetas_peso");
+        // A product weighed in an industrial recipient: the recipient and rods last used today.
+        confirmaProduto(estacao.get(), "1011");
+        r.salva(estacao.get(), "TF_ImpressaoEtiquetas_recipiente");
         // A product whose labels carry slaughter lots: the lots of its last label proposed.
         confirmaProduto(estacao.get(), "1003");
         r.salva(estacao.get(), "TF_ImpressaoEtiquetas_lote_abate");
@@ -229,8 +243,32 @@ void retrataGrf(Retratos& r) {
 
 } // namespace
 
+// The station's settings folder of the pictures: its port map sends the scale's COM1 to a
+// pseudo-terminal held here (a scale plugged in), never to a serial port of this machine.
+struct PastaRetratos {
+    PastaRetratos() {
+        qputenv("KAPRO_CONFIG", dir.filePath("kapro-etiquetas.ini").toLocal8Bit());
+        int escravo = -1;
+        char nome[256] = {};
+        if (::openpty(&mestre, &escravo, nome, nullptr, nullptr) != 0) return;
+        termios t{};
+        ::tcgetattr(escravo, &t);
+        ::cfmakeraw(&t);
+        ::tcsetattr(escravo, TCSANOW, &t);
+        ::close(escravo);
+        QFile mapa(dir.filePath("portas.ini"));
+        if (mapa.open(QIODevice::WriteOnly)) mapa.write("[Portas]\nCOM1=" + QByteArray(nome) + "\n");
+    }
+    ~PastaRetratos() {
+        if (mestre >= 0) ::close(mestre);
+    }
+    QTemporaryDir dir;
+    int mestre = -1;
+};
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    PastaRetratos pastaEstacao;
     // The demo plant's station: its scales and printer port are keyed by this name.
     if (qgetenv("ClientName").isEmpty()) qputenv("ClientName", "BALANCA-DEMO");
     AplicacaoBiblioteca app(argc, argv);
