@@ -98,6 +98,7 @@ void TF_ImpressaoEtiquetasDetalhe::montaTela() {
     SpeedButton2->setText("<F5> &OK");
     SpeedButton1->setText("<F4> &Cancel");
     B_ConfigScanner = adicionaBotao("B_ConfigScanner", "<F8> Configurar", "Configura a porta do leitor");
+    B_ConfigScanner->setFlat(true);
     for (QPushButton* b : {SpeedButton2, SpeedButton1, B_ConfigScanner}) b->setFixedSize(110, 25);
 
     auto* raiz = new QVBoxLayout(Corpo);
@@ -232,8 +233,7 @@ void TF_ImpressaoEtiquetasDetalhe::montaTela() {
                               btnMotivoEstorno, "btnMotivoEstorno", lblMotivoEstorno, "lblMotivoEstorno");
     pnlMotivoSegundaVia = motivo("pnlMotivoSegundaVia", "Motivo da 2ª Via", Edit3, "Edit3", SpeedButton6,
                                  "SpeedButton6", Label21, "Label21");
-    raiz->addStretch(1);
-    resize(620, 430);
+    resize(620, 400);
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, Edit4);
     setTabOrder(Edit4, edtMotivoEstorno);
@@ -301,6 +301,8 @@ void TF_ImpressaoEtiquetasDetalhe::FormShow() {
         AbreLeitor();
         B_ConfigScanner->show();
     }
+    // Its setup serves a serial reader only.
+    B_ConfigScanner->setEnabled(parametroPeriferico.TipoLeitor == "S");
     limpaDetalhes();
     modoLeitor();
     if (parametroPeriferico.TipoLeitor != "S") {
@@ -319,6 +321,9 @@ void TF_ImpressaoEtiquetasDetalhe::FormShow() {
         Edit1->setFocus();
     }
     esqueceEtiqueta();
+    // As tall as the panels this caller shows.
+    layout()->activate();
+    resize(width(), sizeHint().height());
 }
 
 void TF_ImpressaoEtiquetasDetalhe::FormClose(bool& podeFechar) {
