@@ -102,8 +102,8 @@ TEST_F(EstornoEtiquetaTest, EachRefusalWithItsMessage) {
              "segundos parametrizados. Data Produção Etiqueta: 01/03/2026 08:00:00!"),
          true},
         {"chosen label with its layout inactive", TipoEstorno::Escolhida,
-         [](auto& t, auto&) { t.sql("UPDATE kapro_ven.layout_exp SET ativo = 0 WHERE id_layout_exp = 1"); }, 9100,
-         box("Layout (1) encontra-se Inativo! Alterar o layout do Produto Origem para prosseguir com a cópia! "
+         [](auto& t, auto&) { t.sql("UPDATE kapro_ven.layout_exp SET ativo = 0 WHERE id_layout_exp = 10"); }, 9100,
+         box("Layout (10) encontra-se Inativo! Alterar o layout do Produto Origem para prosseguir com a cópia! "
              "[000009100001]"),
          true},
         {"last label made from a pre-label", TipoEstorno::Ultima,
