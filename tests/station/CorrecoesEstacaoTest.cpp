@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -133,5 +134,49 @@ TEST_F(CorrecoesEstacaoTest, SecondCopyAndLastLabelReprintAtThePrinter) {
                          "JOIN kapro_pcp.lote_entrada l USING (id_lote_entrada) WHERE s.impressa = 1 AND l.numero_caixa = '" +
                          ultima + "'"),
                   "1/0");
+    });
+}
+
+TEST_F(CorrecoesEstacaoTest, PalletPanelFilledClosedAndReopenRefused) {
+    como("SUPERVISOR");
+    // Three boxes a pallet, no automatic addressing.
+    exec("UPDATE kapro_pcp.item_tabela_pcp SET quantidade_produzida_pallet = 3, enderecar_automaticamente = 0 "
+         "WHERE id_item_tabela_pcp = 10011");
+    abreEstacao("SUPERVISOR", [this](TF_ImpressaoEtiquetas* e) {
+        tecla(e, Qt::Key_F1);
+        digitaProduto(e, "1001");
+        ASSERT_EQ(e->itemAtual().toInt(), 10011);
+        e->habilitarPallet(true);
+        ASSERT_TRUE(e->pnlPallet->isVisibleTo(e));
+        const double p1 = e->nId_Pallet;
+        ASSERT_GT(p1, 0);
+        const auto valor = [e](const char* nome) { return e->pnlPallet->findChild<QLabel*>(nome)->text(); };
+        EXPECT_EQ(valor("lb_Programado"), "3");
+        EXPECT_EQ(valor("lb_Produzido"), "0");
+        EXPECT_EQ(valor("lb_SaldoUnidade"), "Cx");
+        EXPECT_EQ(valor("lb_Pallet"), QString::number(p1, 'f', 0));
+
+        // F4 on a pallet without boxes is refused.
+        size_t antes = dialogos.shown.size();
+        tecla(e, Qt::Key_F4);
+        EXPECT_EQ(mostrados(antes), QStringList{"Atenção! Não é possível encerrar um pallet que ainda não começou a ser produzido!"});
+
+        // Boxes reach the pallet (as the print flow puts them); the panel follows.
+        const QString s1 = QString::number(p1, 'f', 0);
+        exec("UPDATE kapro_pcp.lote_entrada SET id_pallet = " + s1 + " WHERE id_lote_entrada IN (900001, 900002)");
+        e->Q_BuscaPalletAfterOpen();
+        EXPECT_EQ(valor("lb_Produzido"), "2");
+        EXPECT_EQ(valor("lb_Saldo"), "1");
+
+        // The third box fills it: closed, its label asked for, the next pallet opened.
+        exec("UPDATE kapro_pcp.lote_entrada SET id_pallet = " + s1 + " WHERE id_lote_entrada = 900003");
+        e->chamadas.clear();
+        e->Q_BuscaPalletAfterOpen();
+        EXPECT_EQ(scalar("SELECT situacao FROM kapro_pcp.pallet WHERE id_pallet = " + s1), "C");
+        EXPECT_TRUE(e->chamadas.contains("ImprimeEtiquetaPallet"));
+        EXPECT_GT(e->nId_Pallet, p1);
+        EXPECT_EQ(valor("lb_Produzido"), "0");
+        EXPECT_FALSE(e->b_reabrirpallet->isVisibleTo(e)) << "a full pallet is not offered for reopening";
+        EXPECT_EQ(scalar("SELECT count(*) FROM kapro_pcp.pallet WHERE situacao = 'I' AND id_item_tabela_pcp = 10011"), "1");
     });
 }
