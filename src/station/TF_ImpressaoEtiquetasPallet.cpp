@@ -133,6 +133,13 @@ void TF_ImpressaoEtiquetas::EncerraPalletCompleto() {
 void TF_ImpressaoEtiquetas::ConcluirPallet(double idPallet) {
     const auto item = itemPaletizado(this);
     if (!item) return;
+    // A pallet whose label cannot be printed stays open: closed without its label and with no
+    // next pallet, the boxes that follow would go onto a closed pallet.
+    const LayoutPallet layout = LayoutEtiquetaPallet(*item, empresa());
+    if (!layout.ativo) {
+        kapro::ui::messageBox(MensagemLayoutPalletInativo(layout.id), windowTitle(), {"OK"}, "erro", this);
+        throw Abort();
+    }
     try {
         ::ConcluirPallet(*item, idPallet);
     } catch (const RecusaPallet& e) {

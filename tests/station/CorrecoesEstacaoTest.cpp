@@ -178,5 +178,15 @@ TEST_F(CorrecoesEstacaoTest, PalletPanelFilledClosedAndReopenRefused) {
         EXPECT_EQ(valor("lb_Produzido"), "0");
         EXPECT_FALSE(e->b_reabrirpallet->isVisibleTo(e)) << "a full pallet is not offered for reopening";
         EXPECT_EQ(scalar("SELECT count(*) FROM kapro_pcp.pallet WHERE situacao = 'I' AND id_item_tabela_pcp = 10011"), "1");
+
+        // A full pallet whose label layout went inactive is not closed: it stays the current one.
+        const QString s2 = QString::number(e->nId_Pallet, 'f', 0);
+        exec("UPDATE kapro_pcp.lote_entrada SET id_pallet = " + s2 + " WHERE id_lote_entrada IN (900004, 900005, 900006)");
+        exec("UPDATE kapro_ven.layout_exp SET ativo = 0 WHERE id_layout_exp = 2");
+        antes = dialogos.shown.size();
+        EXPECT_THROW(e->Q_BuscaPalletAfterOpen(), Abort);
+        EXPECT_EQ(mostrados(antes), QStringList{"O Layout (2) encontra-se inativo! Por favor, verifique! "});
+        EXPECT_EQ(scalar("SELECT situacao FROM kapro_pcp.pallet WHERE id_pallet = " + s2), "I");
+        EXPECT_EQ(QString::number(e->nId_Pallet, 'f', 0), s2);
     });
 }
