@@ -36,13 +36,13 @@ QLabel* rotulo(TF_ImpressaoEtiquetas* w, const QString& nome) {
         layout->insertWidget(posicao++, new QLabel(titulo, w->pnlPallet));
         auto* v = new QLabel(w->pnlPallet);
         v->setObjectName(valor);
-        v->setMinimumWidth(60);
         layout->insertWidget(posicao++, v);
         if (QString(valor) != "lb_Pallet") {
             auto* u = new QLabel(w->pnlPallet);
             u->setObjectName(QString(valor) + "Unidade");
             layout->insertWidget(posicao++, u);
         }
+        layout->insertSpacing(posicao++, 24);
     }
     return w->pnlPallet->findChild<QLabel*>(nome);
 }
