@@ -85,6 +85,7 @@ void mostra(TF_ImpressaoEtiquetas* w, const AvisoCorrecao& a) {
 
 bool confirma(TF_ImpressaoEtiquetas* w, const QString& texto) {
     (void)w;
+    if (!F_ImpressaoEtiquetasMensagem) F_ImpressaoEtiquetasMensagem = Cria<TF_ImpressaoEtiquetasMensagem>();
     F_ImpressaoEtiquetasMensagem->defineFonte(13, TF_ImpressaoEtiquetas::corMensagem);
     return F_ImpressaoEtiquetasMensagem->Pergunta(texto) == kapro::ui::mrOk &&
            F_ImpressaoEtiquetasMensagem->resultado == kapro::ui::mrYes;

@@ -50,6 +50,7 @@ QLabel* rotulo(TF_ImpressaoEtiquetas* w, const QString& nome) {
 QString numero(double v) { return QString::number(v, 'f', 0); }
 
 bool confirma(const QString& texto) {
+    if (!F_ImpressaoEtiquetasMensagem) F_ImpressaoEtiquetasMensagem = Cria<TF_ImpressaoEtiquetasMensagem>();
     F_ImpressaoEtiquetasMensagem->defineFonte(13, TF_ImpressaoEtiquetas::corMensagem);
     return F_ImpressaoEtiquetasMensagem->Pergunta(texto) == kapro::ui::mrOk &&
            F_ImpressaoEtiquetasMensagem->resultado == kapro::ui::mrYes;

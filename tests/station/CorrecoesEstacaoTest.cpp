@@ -137,7 +137,7 @@ TEST_F(CorrecoesEstacaoTest, SecondCopyAndLastLabelReprintAtThePrinter) {
     });
 }
 
-TEST_F(CorrecoesEstacaoTest, PalletPanelFilledClosedAndReopenRefused) {
+TEST_F(CorrecoesEstacaoTest, PalletPanelFilledClosedAndReopened) {
     como("SUPERVISOR");
     // Three boxes a pallet, no automatic addressing.
     exec("UPDATE kapro_pcp.item_tabela_pcp SET quantidade_produzida_pallet = 3, enderecar_automaticamente = 0 "
@@ -179,9 +179,24 @@ TEST_F(CorrecoesEstacaoTest, PalletPanelFilledClosedAndReopenRefused) {
         EXPECT_FALSE(e->b_reabrirpallet->isVisibleTo(e)) << "a full pallet is not offered for reopening";
         EXPECT_EQ(scalar("SELECT count(*) FROM kapro_pcp.pallet WHERE situacao = 'I' AND id_item_tabela_pcp = 10011"), "1");
 
+        // A box leaves the full pallet: with room again, F6 offers it and reopens it, giving up
+        // the empty one.
+        const double p2 = e->nId_Pallet;
+        exec("UPDATE kapro_pcp.lote_entrada SET id_pallet = NULL WHERE id_lote_entrada = 900003");
+        e->Q_BuscaPalletAfterOpen();
+        ASSERT_TRUE(e->b_reabrirpallet->isVisibleTo(e));
+        EXPECT_EQ(e->b_reabrirpallet->text(), "<F6> Reabrir " + s1);
+        antes = dialogos.shown.size();
+        tecla(e, Qt::Key_F6);
+        EXPECT_EQ(mostrados(antes).value(0), "Deseja reabrir o Pallet: " + s1 + " ?");
+        EXPECT_EQ(e->nId_Pallet, p1);
+        EXPECT_EQ(valor("lb_Produzido"), "2");
+        EXPECT_EQ(scalar("SELECT situacao FROM kapro_pcp.pallet WHERE id_pallet = " + QString::number(p2, 'f', 0)), "E");
+        EXPECT_FALSE(e->b_reabrirpallet->isVisibleTo(e));
+
         // A full pallet whose label layout went inactive is not closed: it stays the current one.
-        const QString s2 = QString::number(e->nId_Pallet, 'f', 0);
-        exec("UPDATE kapro_pcp.lote_entrada SET id_pallet = " + s2 + " WHERE id_lote_entrada IN (900004, 900005, 900006)");
+        const QString s2 = s1;
+        exec("UPDATE kapro_pcp.lote_entrada SET id_pallet = " + s2 + " WHERE id_lote_entrada IN (900004, 900005)");
         exec("UPDATE kapro_ven.layout_exp SET ativo = 0 WHERE id_layout_exp = 2");
         antes = dialogos.shown.size();
         EXPECT_THROW(e->Q_BuscaPalletAfterOpen(), Abort);
