@@ -134,6 +134,18 @@ TEST_F(CorrecoesEstacaoTest, SecondCopyAndLastLabelReprintAtThePrinter) {
                          "JOIN kapro_pcp.lote_entrada l USING (id_lote_entrada) WHERE s.impressa = 1 AND l.numero_caixa = '" +
                          ultima + "'"),
                   "1/0");
+
+        // That label reversed since: no last label, so a message and nothing printed (not the
+        // label before it, nor the one handled last).
+        exec("UPDATE kapro_pcp.lote_entrada SET estorno = 1, producao = 0 WHERE numero_caixa = '" + ultima + "'");
+        const QString copias = scalar("SELECT count(*) FROM kapro_pcp.segunda_via");
+        const size_t antes = dialogos.shown.size();
+        senha();
+        e->B_UltimaEtiqueta->setEnabled(true);
+        tecla(e, Qt::Key_F8);
+        esperaImpressao(e);
+        EXPECT_TRUE(mostrados(antes).contains("Etiqueta Inexistente!")) << mostrados(antes).join(" | ").toStdString();
+        EXPECT_EQ(scalar("SELECT count(*) FROM kapro_pcp.segunda_via"), copias);
     });
 }
 
