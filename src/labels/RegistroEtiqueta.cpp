@@ -359,12 +359,29 @@ void MarcaSegundaVia(const TEtiqueta& etq, bool marcada) {
     q.execSql();
 }
 
-void RegistraSegundaVia(const TEtiqueta& etq) {
+QVariant RegistraSegundaVia(const TEtiqueta& etq) {
     Query q(BancoPrincipal);
     q.setSql("INSERT INTO KAPRO_PCP.SEGUNDA_VIA (ID_LOTE_ENTRADA, ID_MOTIVO_SEGUNDA_VIA, ESTACAO) VALUES "
-             "(:ID_LOTE_ENTRADA, :ID_MOTIVO_SEGUNDA_VIA, :ESTACAO)");
+             "(:ID_LOTE_ENTRADA, :ID_MOTIVO_SEGUNDA_VIA, :ESTACAO) RETURNING ID_SEGUNDA_VIA");
     real(q.paramByName("ID_LOTE_ENTRADA"), etq.idLoteEntrada);
     real(q.paramByName("ID_MOTIVO_SEGUNDA_VIA"), etq.idMotivoSegundaVia);
     q.paramByName("ESTACAO").setAsString(etq.nomeTerminal);
+    q.open();
+    return q.eof() ? QVariant() : q.field(0).value();
+}
+
+void SegundaViaNaoImpressa(const TEtiqueta& etq, const QVariant& idSegundaVia) {
+    Query q(BancoPrincipal);
+    q.setSql(QStringList{"UPDATE /*PRG #8214*/ kapro_pcp.segunda_via SET impressa = 0",
+                         " WHERE id_segunda_via = :id_segunda_via"});
+    real(q.paramByName("id_segunda_via"), idSegundaVia);
     q.execSql();
+    Query m(BancoPrincipal);
+    m.setSql(QStringList{"UPDATE /*PRG #8214*/ kapro_pcp.lote_entrada l",
+                         "   SET segunda_via = CASE WHEN EXISTS (SELECT 1 FROM kapro_pcp.segunda_via s",
+                         "                                        WHERE s.id_lote_entrada = l.id_lote_entrada",
+                         "                                          AND s.impressa = 1) THEN 1 ELSE 0 END",
+                         " WHERE l.id_lote_entrada = :id_lote_entrada"});
+    real(m.paramByName("id_lote_entrada"), etq.idLoteEntrada);
+    m.execSql();
 }

@@ -59,9 +59,12 @@ Gravacao GravaEtiqueta(TEtiqueta& etq, EstadoEtiqueta& estado, const OpcoesGrava
 // it cannot be done.
 void CancelaImpressao(const TEtiqueta& etq, EstadoEtiqueta& estado, const QString& motivo);
 
-// The second-copy mark of the job's existing label (idLoteEntrada), and the record of the copy.
+// The second-copy mark of the job's existing label (idLoteEntrada), and the record of the copy
+// (its id). A copy that did not come out is recorded as not printed (it does not count in the
+// label's limit) and the label keeps its mark only while some copy of it was printed.
 void MarcaSegundaVia(const TEtiqueta& etq, bool marcada);
-void RegistraSegundaVia(const TEtiqueta& etq);
+QVariant RegistraSegundaVia(const TEtiqueta& etq);
+void SegundaViaNaoImpressa(const TEtiqueta& etq, const QVariant& idSegundaVia);
 
 // The statement that stores a label (its :NAME parameters are the label's columns), as benches
 // replay it.

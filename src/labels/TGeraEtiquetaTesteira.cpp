@@ -277,14 +277,16 @@ void TGeraEtiquetaTesteira::Imprime(Desfecho& d) {
     SaidaContada saida(*saida_, enviadas_);
     const PedidoLayout pedido = Pedido();
 
+    QVariant idSegundaVia;
     if (etiqueta_.seta2ViaImpressa) {
         MarcaSegundaVia(etiqueta_, true);
-        RegistraSegundaVia(etiqueta_);
+        idSegundaVia = RegistraSegundaVia(etiqueta_);
     }
     const ResultadoLayout primaria = ImprimeLayout(false, pedido, *this, saida);
     etiquetaImpressa = primaria.impressa;
     if (primaria.impressa) etiquetaImpressa = ImprimeLayout(true, pedido, *this, saida).impressa;
-    if (!etiquetaImpressa && etiqueta_.seta2ViaImpressa) MarcaSegundaVia(etiqueta_, false);
+    // A copy that did not come out does not count against the label's limit of copies.
+    if (!primaria.impressa && etiqueta_.seta2ViaImpressa) SegundaViaNaoImpressa(etiqueta_, idSegundaVia);
 
     // The box has its label when the primary printed; a failed secondary is reported (and the
     // label's outcome is a failure) but the printed label is never taken back.

@@ -490,6 +490,11 @@ public:
     void B_UltimaEtiquetaClick();
     void b_palletClick();
     void b_reabrirpalletClick();
+    // Pallets (...Pallet.cpp): the panel re-read (Q_BuscaPallet opened and its AfterOpen), the
+    // close of a pallet and its label.
+    void Q_BuscaPalletAfterOpen();
+    void ConcluirPallet(double idPallet);
+    void ImprimeEtiquetaPallet(double idPallet);
     void btnLerPreEtiquetaClick();
     bool ProdutoIdentificadoPorCodigoBarras();
     // Whether the label reading of pre-labels takes F3 for itself.

@@ -1,10 +1,170 @@
-// The station window's work on labels already stored: reversal, second copy and last label,
-// pallets, pre-labels and label reading. Their bodies arrive with those features; the reversal
-// already keeps its first rule, since the key reaches it even with the button disabled.
+// The station window's work on labels already stored: reversal of a chosen label and of the
+// last label, second copy and last-label reprint. The rules live in corrections/; here the
+// commands read the window, ask the operator and apply the result. Each command acts on the one
+// label it identified (by its id) and runs its end steps whatever happened.
 
 #include "TF_ImpressaoEtiquetas.h"
 
+#include "TF_ImpressaoEtiquetasDetalhe.h"
+#include "TF_ImpressaoEtiquetasLogin.h"
+#include "TF_ImpressaoEtiquetasMensagem.h"
+#include "corrections/EstornoEtiqueta.h"
+#include "corrections/ImpressaoCorrecao.h"
+#include "corrections/SegundaVia.h"
+#include "common/Excecoes.h"
+#include "common/U_KAPRO.h"
+#include "forms/Lampada.h"
+#include "forms/TF_MensagemPadrao.h"
+#include "forms/TF_VerificaSenha.h"
+#include "labels/EfeitosGeraEtiqueta.h"
+#include "labels/TarefaSincronizada.h"
+#include "platform/ui/Dialogs.h"
+#include "weighing/PesagemBalanca.h"
+
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QSpinBox>
+
+#include <memory>
+
+namespace {
+
+// Runs at the end of a scope whatever happened in it.
+template <typename F> struct AoFinal {
+    F f;
+    ~AoFinal() { f(); }
+};
+template <typename F> AoFinal(F) -> AoFinal<F>;
+
+// The window's side of the corrections' print jobs: their messages as standard messages, and
+// the pallet panel refreshed when a job asks for it. Lives as long as the window, and waits
+// for its jobs when the window goes.
+class HospedeCorrecoes : public AnfitriaoTarefas, public EfeitosGeraEtiqueta {
+public:
+    explicit HospedeCorrecoes(TF_ImpressaoEtiquetas* janela) : AnfitriaoTarefas(janela), janela_(janela) {
+        setObjectName("hospedeCorrecoes");
+    }
+    void MostraMensagemSincronizada(const QString& texto, int tamanhoFonte, bool som) override {
+        MostraMensagemPadrao(texto, tamanhoFonte, som);
+    }
+    void IniciaStatusImpressao(int) override {}
+    void IniciaBarraProgresso(int) override {}
+    void AvancaBarraProgresso() override {}
+    void AtualizaStatusImpressao(int, int) override {}
+    void AtualizaRastreabilidade() override {}
+    void AtualizaResumo() override { janela_->BuscaResumoProducao(UsuarioAtual(), janela_->idOrdemAtual()); }
+    void AtualizaPallet() override { janela_->habilitarPallet(janela_->ordemProducao("IMPRIME_ETIQUETA_PALLET").toInt() == 1); }
+    void AtualizaSaldoProducao() override {}
+    void MostraConfirmacaoPesagem() override {}
+    void OcultaConfirmacaoPesagem() override {}
+    void AtualizaEtiquetaInterna() override {}
+
+private:
+    TF_ImpressaoEtiquetas* janela_;
+};
+
+HospedeCorrecoes* hospede(TF_ImpressaoEtiquetas* w) {
+    auto* h = static_cast<HospedeCorrecoes*>(w->findChild<AnfitriaoTarefas*>("hospedeCorrecoes", Qt::FindDirectChildrenOnly));
+    return h ? h : new HospedeCorrecoes(w);
+}
+
+void mostra(TF_ImpressaoEtiquetas* w, const AvisoCorrecao& a) {
+    using F = AvisoCorrecao::Forma;
+    switch (a.forma) {
+    case F::Nenhuma: return;
+    case F::Caixa: kapro::ui::messageBox(a.texto, a.titulo, {"OK"}, "aviso", w); return;
+    case F::Padrao: MostraMensagemPadrao(a.texto, a.fonte, a.som); return;
+    case F::Estacao:
+        w->mensagem(a.texto, a.fonte, a.azul ? QColor(Qt::blue) : TF_ImpressaoEtiquetas::corMensagem);
+        return;
+    }
+}
+
+bool confirma(TF_ImpressaoEtiquetas* w, const QString& texto) {
+    (void)w;
+    if (!F_ImpressaoEtiquetasMensagem) F_ImpressaoEtiquetasMensagem = Cria<TF_ImpressaoEtiquetasMensagem>();
+    F_ImpressaoEtiquetasMensagem->defineFonte(13, TF_ImpressaoEtiquetas::corMensagem);
+    return F_ImpressaoEtiquetasMensagem->Pergunta(texto) == kapro::ui::mrOk &&
+           F_ImpressaoEtiquetasMensagem->resultado == kapro::ui::mrYes;
+}
+
+// Weighing pauses while a correction runs (a serial scale as well as a network one).
+void pausaPesagem(TF_ImpressaoEtiquetas* w) {
+    if (w->pesagem && w->pesagem->conectada()) w->pesagemAtiva = false;
+}
+
+// Every mode flag cleared; the reversal sets its own.
+void limpaModos(TF_ImpressaoEtiquetas* w) {
+    w->producao = w->segunda_via = w->reimpressao = w->reprocessa = w->reclassifica = w->ultima_etiqueta = false;
+    w->Estorno = false;
+}
+
+// The entry choices of the identification dialog by the user's FORMA_LEITURA.
+void aplicaFormaLeitura(TF_ImpressaoEtiquetasDetalhe* d, const QString& forma) {
+    d->DravikRadioButton1->setEnabled(forma != "M");
+    d->DravikRadioButton2->setEnabled(forma != "L");
+    (forma == "M" ? d->DravikRadioButton2 : d->DravikRadioButton1)->setChecked(true);
+}
+
+ContextoEstorno contextoEstorno(TF_ImpressaoEtiquetas* w, TipoEstorno tipo) {
+    ContextoEstorno c;
+    c.tipo = tipo;
+    const DireitosEstorno d = LeDireitosEstorno(w->empresa(), UsuarioAtual());
+    c.formaLeitura = d.formaLeitura;
+    c.origemEstacao = w->Origem;
+    c.limiteTempo = int(w->Q_Parametros.fieldByName("LIMITE_TEMPO_ESTORNO_ETIQUETA").asInteger());
+    if (tipo == TipoEstorno::Ultima) c.idMotivo = w->Q_Parametros.fieldByName("ID_MOTIVO_ESTORNO").value();
+    c.utilizaEsteiraAutomatizada = w->linha("UTILIZA_ESTEIRA_AUTOMATIZADA").toInt() == 1;
+    return c;
+}
+
+ContextoReimpressao contextoReimpressao(TF_ImpressaoEtiquetas* w) {
+    ContextoReimpressao c;
+    c.portaImpressora = w->login()->ComboBox1->currentText();
+    c.layoutPadrao = w->layout_padrao;
+    c.layoutImpressao = w->layout_impressao.toDouble();
+    c.idioma = w->idioma;
+    c.nomeTerminal = w->nomeTerminal;
+    c.processoImprime = w->pnlProcesso->isHidden() || w->login()->processo("IMPRIMIR_ETIQUETA").toInt() == 1;
+    c.codigoEmpresa = w->empresa();
+    return c;
+}
+
+} // namespace
+
+// The end steps every reversal runs, also after a refusal or a failure.
+static void fimEstorno(TF_ImpressaoEtiquetas* w) {
+    w->Estorno = false;
+    w->producao = true;
+    w->Habilita_Desabilita_Botoes(true);
+    w->Edit2->setEnabled(false);
+    w->SpeedButton1->setEnabled(false);
+    w->DravikSpinEdit1->setEnabled(false);
+    PintaFundo(w->Edit2, corCinza);
+    PintaFundo(w->DravikSpinEdit1, corCinza);
+    const QString origem = w->login()->v_origem;
+    if (w->replicar == 0 && origem != "D" && origem != "E") {
+        w->BitBtn3->setEnabled(false);
+        w->LedConfirma->setAcesa(false);
+    }
+    w->ConfiguraDataImpressao();
+}
+
+// The effects of a checked reversal, the new pallet label when the operator agreed, the result
+// and the refreshes.
+static void estorna(TF_ImpressaoEtiquetas* w, const VerificacaoEstorno& v, const ContextoEstorno& c) {
+    const ResultadoEstorno r = ExecutaEstorno(*v.etiqueta, c);
+    // The pallet changed only when the box really left it.
+    if (v.pallet && r.efetivado) w->ImprimeEtiquetaPallet(v.pallet->idPallet);
+    mostra(w, r.aviso);
+    w->BuscaResumoProducao(UsuarioAtual(), w->idOrdemAtual());
+    if (!w->pnlProcesso->isHidden()) w->atualizarGridProdutosProcessos();
+    // The label's own item: its pallet panel, when it is the station's item.
+    w->habilitarPallet(w->ordemProducao("IMPRIME_ETIQUETA_PALLET").toInt() == 1);
+}
 
 void TF_ImpressaoEtiquetas::B_EstornoClick() {
     registra("B_EstornoClick");
@@ -13,13 +173,190 @@ void TF_ImpressaoEtiquetas::B_EstornoClick() {
         ConfiguraDataImpressao();
         return;
     }
+    ContextoEstorno c = contextoEstorno(this, TipoEstorno::Escolhida);
+    if (auto recusa = RecusaInicioEstorno(c)) return mostra(this, *recusa);
+
+    pausaPesagem(this);
+    FechaPortaComunicacao();
+    limpaModos(this);
+    Estorno = true;
+    Habilita_Desabilita_Botoes(false);
+    std::unique_ptr<TF_ImpressaoEtiquetasDetalhe> d;
+    AoFinal fim{[&] {
+        d.reset();
+        fimEstorno(this);
+    }};
+    d.reset(Cria<TF_ImpressaoEtiquetasDetalhe>(this));
+    d->setWindowTitle("Estorno de Etiqueta");
+    d->origemChamada = "ESTORNO_PRODUCAO";
+    d->empresaLinha = empresa();
+    aplicaFormaLeitura(d.get(), c.formaLeitura);
+    if (d->Mostra() != kapro::ui::mrOk || !d->etiquetaEncontrada()) return;
+
+    // The label the dialog found and checked, by its id: never again by a number typed since.
+    numero_caixa = d->numeroCaixa();
+    const double id = d->Q_Etiqueta.fieldByName("ID_LOTE_ENTRADA").asFloat();
+    c.idMotivo = d->edtMotivoEstorno->text().trimmed().toDouble();
+    const VerificacaoEstorno v = VerificaEstorno(id, numero_caixa, c);
+    if (v.etiqueta) vUtilizaPrePesagem = v.etiqueta->prePesagem;
+    if (v.recusa) return mostra(this, *v.recusa);
+    if (v.pallet && !confirma(this, PerguntaPalletEstorno(v.pallet->idPallet))) return;
+    estorna(this, v, c);
 }
 
-void TF_ImpressaoEtiquetas::b_EstornaUltimaEtiquetaClick() { registra("b_EstornaUltimaEtiquetaClick"); }
-void TF_ImpressaoEtiquetas::B_SegundaViaClick() { registra("B_SegundaViaClick"); }
-void TF_ImpressaoEtiquetas::B_UltimaEtiquetaClick() { registra("B_UltimaEtiquetaClick"); }
-void TF_ImpressaoEtiquetas::b_palletClick() { registra("b_palletClick"); }
-void TF_ImpressaoEtiquetas::b_reabrirpalletClick() { registra("b_reabrirpalletClick"); }
+void TF_ImpressaoEtiquetas::b_EstornaUltimaEtiquetaClick() {
+    registra("b_EstornaUltimaEtiquetaClick");
+    if (!b_EstornaUltimaEtiqueta->isEnabled() || !confirma(this, "Deseja estornar a última pesagem?")) {
+        ConfiguraDataImpressao();
+        return;
+    }
+    ContextoEstorno c = contextoEstorno(this, TipoEstorno::Ultima);
+    if (auto recusa = RecusaInicioEstorno(c)) return mostra(this, *recusa);
+
+    pausaPesagem(this);
+    FechaPortaComunicacao();
+    limpaModos(this);
+    Estorno = true;
+    Habilita_Desabilita_Botoes(false);
+    std::unique_ptr<TF_ImpressaoEtiquetasDetalhe> d;
+    AoFinal fim{[&] {
+        d.reset();
+        fimEstorno(this);
+    }};
+    d.reset(Cria<TF_ImpressaoEtiquetasDetalhe>(this));
+    d->setWindowTitle("Estorno de Etiqueta");
+    d->origemChamada = "ESTORNO_PRODUCAO";
+    d->empresaLinha = empresa();
+    d->DravikRadioButton2->setChecked(true);
+    d->CheckBox1->setChecked(true);
+
+    if (!Q_Resumo.active() || Q_Resumo.isEmpty()) return mostra(this, AvisoSemUltimaEtiqueta());
+    Q_Resumo.first();
+    numero_caixa = Q_Resumo.fieldByName("NUMERO_CAIXA").asString().trimmed();
+    const double id = Q_Resumo.fieldByName("ID_LOTE_ENTRADA").asFloat();
+    d->Edit1->setText(numero_caixa);
+    d->v_OrigemEstorno = "ULTIMA_ETIQUETA";
+    d->Edit1Exit();  // the time limit (raises Abort after its warning), not found, closed order
+    if (!d->etiquetaEncontrada()) return;
+
+    const VerificacaoEstorno v = VerificaEstorno(id, numero_caixa, c);
+    if (v.recusa) return mostra(this, *v.recusa);
+    // Its pallet is guarded as in the chosen-label reversal: a pallet label must not keep
+    // counting a box that left.
+    if (v.pallet && !confirma(this, PerguntaPalletEstorno(v.pallet->idPallet))) return;
+    estorna(this, v, c);
+}
+
+void TF_ImpressaoEtiquetas::B_SegundaViaClick() {
+    registra("B_SegundaViaClick");
+    if (!B_SegundaVia->isEnabled()) return;
+    leitorPacoteAnexado = false;
+    limpaModos(this);
+    segunda_via = true;
+    pausaPesagem(this);
+    FechaPortaComunicacao();
+    std::unique_ptr<TF_VerificaSenha> senha;
+    std::unique_ptr<TF_ImpressaoEtiquetasDetalhe> d;
+    bool botoesDesabilitados = false;
+    AoFinal fim{[&] {
+        d.reset();
+        if (botoesDesabilitados) {
+            Habilita_Desabilita_Botoes(true);
+            Edit2->setEnabled(false);
+            SpeedButton1->setEnabled(false);
+            DravikSpinEdit1->setEnabled(false);
+            const QString origem = login()->v_origem;
+            if (replicar == 0 && origem != "D" && origem != "E") LedConfirma->setAcesa(false);
+        }
+        senha.reset();
+        if (login()->arquivo_balanca.isEmpty()) {
+            pesagemAtiva = true;
+            LimpaBuffersBalanca();
+        }
+        producao = true;
+        leitorPacoteAnexado = true;
+        BitBtn3->setEnabled(false);
+    }};
+    senha.reset(Cria<TF_VerificaSenha>(this));
+    kapro::ui::execModal(senha.get(), {"janela", senha->windowTitle()});
+    if (!senha->Conectou) return;
+    if (!PermiteSegundaVia(senha->Usuario->text())) {
+        mensagem({}, 0, corMensagem, MensagemSemPermissaoSegundaVia());
+        return;
+    }
+    Habilita_Desabilita_Botoes(false);
+    botoesDesabilitados = true;
+    d.reset(Cria<TF_ImpressaoEtiquetasDetalhe>(this));
+    d->setWindowTitle("Segunda Via");
+    d->origemChamada = "NORMAL";
+    d->empresaLinha = empresa();
+    if (d->Mostra() != kapro::ui::mrOk || !d->etiquetaEncontrada()) return;
+    numero_caixa = d->numeroCaixa();
+    if (numero_caixa.isEmpty()) return;
+
+    // The label the dialog found, by its id (it may have been shipped since).
+    const double id = d->Q_Etiqueta.fieldByName("ID_LOTE_ENTRADA").asFloat();
+    const VerificacaoSegundaVia v = VerificaSegundaVia(id, numero_caixa, Q_Parametros.fieldByName("QUANTIDADE_SEGUNDA_VIA").value());
+    if (v.avisoLimite) mostra(this, *v.avisoLimite);
+    if (v.recusa) return mostra(this, *v.recusa);
+    HospedeCorrecoes* h = hospede(this);
+    ImprimeTrabalhoCorrecao(TrabalhoReimpressao(*v.etiqueta, contextoReimpressao(this), d->Edit3->text().trimmed().toDouble()),
+                            h, h);
+}
+
+void TF_ImpressaoEtiquetas::B_UltimaEtiquetaClick() {
+    registra("B_UltimaEtiquetaClick");
+    if (!B_UltimaEtiqueta->isEnabled()) return;
+    leitorPacoteAnexado = false;
+    std::unique_ptr<TF_VerificaSenha> senha;
+    AoFinal fim{[&] {
+        senha.reset();
+        leitorPacoteAnexado = true;
+        BitBtn3->setEnabled(false);
+    }};
+    senha.reset(Cria<TF_VerificaSenha>(this));
+    kapro::ui::execModal(senha.get(), {"janela", senha->windowTitle()});
+    if (!senha->Conectou) return;
+    if (!PermiteReimpressao(senha->Usuario->text())) {
+        MostraMensagemPadrao(MensagemSemPermissaoReimpressao(), 24, true);
+        throw Abort();
+    }
+    pausaPesagem(this);
+    FechaPortaComunicacao();
+    limpaModos(this);
+    ultima_etiqueta = true;
+    Habilita_Desabilita_Botoes(false);
+    const auto retomaPesagem = [this] {
+        if (login()->arquivo_balanca.isEmpty()) {
+            pesagemAtiva = true;
+            LimpaBuffersBalanca();
+        }
+    };
+
+    const auto ultima = BuscaUltimaEtiqueta(empresa(), idOrdemAtual(), nomeTerminal, Origem);
+    if (!ultima) {
+        // No last label (or a reversed one): nothing is printed, not even the label handled before.
+        mensagem("Etiqueta Inexistente!", 0);
+        B_Producao->setEnabled(true);
+        return retomaPesagem();
+    }
+    numero_caixa = ultima->numeroCaixa;
+    const auto e = LeEtiquetaCorrecao(ultima->idLoteEntrada);
+    bool aborta = false;
+    if (auto recusa = RecusaReimpressao(e, numero_caixa, aborta)) {
+        mostra(this, *recusa);
+        if (aborta) throw Abort();
+        return retomaPesagem();
+    }
+    HospedeCorrecoes* h = hospede(this);
+    ImprimeTrabalhoCorrecao(TrabalhoReimpressao(*e, contextoReimpressao(this), {}), h, h);
+    Habilita_Desabilita_Botoes(true);
+    Edit2->setEnabled(false);
+    SpeedButton1->setEnabled(false);
+    DravikSpinEdit1->setEnabled(false);
+    retomaPesagem();
+}
+
 void TF_ImpressaoEtiquetas::btnLerPreEtiquetaClick() { registra("btnLerPreEtiquetaClick"); }
 
 bool TF_ImpressaoEtiquetas::ProdutoIdentificadoPorCodigoBarras() {
@@ -28,3 +365,7 @@ bool TF_ImpressaoEtiquetas::ProdutoIdentificadoPorCodigoBarras() {
 }
 
 bool TF_ImpressaoEtiquetas::LeituraEtiquetaTomaF3() { return false; }
+
+// The host of the corrections' print jobs, for the pallet code beside this file.
+AnfitriaoTarefas* HospedeCorrecoesDe(TF_ImpressaoEtiquetas* w) { return hospede(w); }
+EfeitosGeraEtiqueta* EfeitosCorrecoesDe(TF_ImpressaoEtiquetas* w) { return hospede(w); }

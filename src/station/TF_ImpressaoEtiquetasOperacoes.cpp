@@ -10,9 +10,3 @@ bool TF_ImpressaoEtiquetas::LeEtiquetasInternas() {
 }
 void TF_ImpressaoEtiquetas::LocalizaProdutoGTIN() { registra("LocalizaProdutoGTIN"); }
 
-// Pallets and GRF labels.
-void TF_ImpressaoEtiquetas::habilitarPallet(bool imprimeEtiquetaPallet) {
-    (void)imprimeEtiquetaPallet;
-    registra("habilitarPallet");
-}
-void TF_ImpressaoEtiquetas::EncerraPalletCompleto() { registra("EncerraPalletCompleto"); }

@@ -160,7 +160,7 @@ TEST_F(GeraEtiquetaTest, PrimariaQueFalhaNaoImprimeASecundaria) {
     }
 }
 
-TEST_F(GeraEtiquetaTest, SegundaViaDesmarcadaQuandoAImpressaoFalha) {
+TEST_F(GeraEtiquetaTest, SegundaViaQueNaoSaiNaoConta) {
     TEtiqueta primeira = trabalho();
     primeira.numeroCaixa = "CX-2VIA";
     roda(primeira);
@@ -182,13 +182,31 @@ TEST_F(GeraEtiquetaTest, SegundaViaDesmarcadaQuandoAImpressaoFalha) {
         copia.idMotivoSegundaVia = 3.0;
         copia.numeroCaixa = "CX-2VIA";
         roda(copia);
-        EXPECT_EQ(valor("SELECT segunda_via FROM kapro_pcp.lote_entrada WHERE id_lote_entrada = " + id), falha ? "0" : "1");
+        // The copy printed first keeps the mark; the failed one does not count.
+        EXPECT_EQ(valor("SELECT segunda_via FROM kapro_pcp.lote_entrada WHERE id_lote_entrada = " + id), "1");
         EXPECT_EQ(valor("SELECT count(*) FROM kapro_pcp.lote_entrada WHERE numero_caixa = 'CX-2VIA' AND segunda_via = 1 "
                         "AND id_lote_entrada <> " + id), "0");
         // Nothing of the box is taken back: it was printed before.
         EXPECT_EQ(caixas(), QStringList{"CX-2VIA"});
     }
     EXPECT_EQ(valor("SELECT count(*) FROM kapro_pcp.segunda_via WHERE id_lote_entrada = " + id), "2");
+    EXPECT_EQ(valor("SELECT count(*) FROM kapro_pcp.segunda_via WHERE impressa = 1 AND id_lote_entrada = " + id), "1");
+
+    // A label whose only copy failed has no mark.
+    TEtiqueta nova = trabalho();
+    nova.numeroCaixa = "CX-2VIA-B";
+    roda(nova);
+    const QString idNova = valor("SELECT id_lote_entrada FROM kapro_pcp.lote_entrada WHERE numero_caixa = 'CX-2VIA-B'");
+    impressora.tentativas = 0;
+    impressora.falhas = {1};
+    TEtiqueta copia = trabalho();
+    copia.geraLoteEntrada = false;
+    copia.seta2ViaImpressa = true;
+    copia.idLoteEntrada = idNova.toDouble();
+    copia.numeroCaixa = "CX-2VIA-B";
+    roda(copia);
+    EXPECT_EQ(valor("SELECT segunda_via FROM kapro_pcp.lote_entrada WHERE id_lote_entrada = " + idNova), "0");
+    EXPECT_EQ(valor("SELECT count(*) FROM kapro_pcp.segunda_via WHERE impressa = 0 AND id_lote_entrada = " + idNova), "1");
 }
 
 TEST_F(GeraEtiquetaTest, ErroNoNumeroDaCaixaRecusaSemGravarNada) {

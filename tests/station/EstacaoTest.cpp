@@ -133,13 +133,17 @@ TEST_F(EstacaoTest, ShortCutsReachTheirActions) {
         } casos[] = {
             {Qt::Key_F11, Qt::NoModifier, {"B_EstornoClick", "ConfiguraDataImpressao"}},
             {Qt::Key_F11, Qt::ControlModifier | Qt::AltModifier, {"B_EstornoClick", "ConfiguraDataImpressao"}},
-            {Qt::Key_F11, Qt::AltModifier, {"b_EstornaUltimaEtiquetaClick"}},
+            // Confirmed, and the station has no last label yet: only the end steps run.
+            {Qt::Key_F11, Qt::AltModifier,
+             {"b_EstornaUltimaEtiquetaClick", "FechaPortaComunicacao", "ProdutoIdentificadoPorCodigoBarras",
+              "ConfiguraDataImpressao"}},
             {Qt::Key_F2, Qt::NoModifier, {"btnProdutoClick"}},
             {Qt::Key_F5, Qt::NoModifier, {"BitBtn3Click"}},
             {Qt::Key_F8, Qt::NoModifier, {"B_UltimaEtiquetaClick"}},
             {Qt::Key_F9, Qt::NoModifier, {"btnLerPreEtiquetaClick"}},
             {Qt::Key_F9, Qt::AltModifier, {"B_LoteClick"}},
-            {Qt::Key_F10, Qt::NoModifier, {"B_SegundaViaClick"}},
+            // The password is not given: the scanner port was closed, nothing else.
+            {Qt::Key_F10, Qt::NoModifier, {"B_SegundaViaClick", "FechaPortaComunicacao"}},
             {Qt::Key_F6, Qt::AltModifier, {"B_TaraClick"}},
             {Qt::Key_F12, Qt::NoModifier, {}}, // the stop panel is hidden
             {Qt::Key_F4, Qt::NoModifier, {}},  // so is the pallet panel

@@ -320,6 +320,8 @@ struct PastaRetratos {
     int mestre = -1;
 };
 
+void retrataPallet(Retratos& r);
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     PastaRetratos pastaEstacao;
@@ -355,6 +357,7 @@ int main(int argc, char** argv) {
         retrataParada(retratos);
         retrataGrf(retratos);
         retrataIdentificacao(retratos);
+        retrataPallet(retratos);
     }
     Biblioteca::LibExit();
     kapro::db::Session::defaultSession().disconnect(handle);

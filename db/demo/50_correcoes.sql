@@ -1,0 +1,13 @@
+-- Correções da planta de demonstração (estorno, segunda via, pallets).
+--
+-- O que a planta já traz e as correções usam:
+--   motivos de estorno 1-4 (20_cadastros.sql) e de segunda via 1-4
+--   (48_identificacao.sql); ID_MOTIVO_ESTORNO 1, limite de estorno da última
+--   etiqueta 5 s e 2 segundas vias por etiqueta na empresa 1 (25_parametros.sql);
+--   estorno 'U' para OPERADOR e 'T' para SUPERVISOR, que também pode emitir
+--   segunda via e reimprimir a última etiqueta (10_empresa.sql, 25_parametros.sql);
+--   a picanha da ordem 1001 (item 10011) vai em pallets de 40 caixas, com o
+--   layout de pallet 2 e endereçamento automático no endereço 1 (30_producao.sql).
+--
+-- O estorno é efetivado na hora: sem fluxo de aprovação na demonstração.
+UPDATE kapro.config_kapro SET utiliza_wf_producao = 0 WHERE id_config_kapro = 1;
