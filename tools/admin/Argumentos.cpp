@@ -205,6 +205,14 @@ Colunas interpretaLeitor(const QString& texto) {
     }
     if (!temPorta) throw ErroAdmin("O leitor precisa de port=COMn.");
     acrescenta(c, "tipo_leitor", "S");
+    // The reader's line is read as stored, with nothing to fall back on: unset, 9600 8-N-1.
+    const Colunas padroes{{"bits_segundos_leitor", "9600"}, {"bits_dados_leitor", "8"}, {"bits_parada_leitor", "1"},
+                          {"paridade_leitor", "NENHUM"}, {"controle_fluxo_leitor", "NENHUM"}};
+    for (const auto& padrao : padroes) {
+        bool dado = false;
+        for (const auto& par : c) dado = dado || par.first == padrao.first;
+        if (!dado) c.append(padrao);
+    }
     return c;
 }
 

@@ -12,6 +12,16 @@ namespace {
 
 // The scale models whose frames the station decodes by the model's own routine.
 const QStringList ModelosComRotinaPropria{"LIDER", "TOLEDO", "LIBRATEK", "DIGITRON"};
+const char* const ModeloGenerico = "GENERICA";
+
+// A new station's serial line and frame, which its scales take unless they say otherwise:
+// 9600 bps, 8 data bits, no parity, 1 stop bit, no flow control, the weight between STX and
+// ETX, three equal readings before a weight counts, stabilised by the station.
+const Colunas PadroesEstacaoNova{
+    {"bits_segundos", "9600"}, {"bits_dados", "8"}, {"bits_parada", "1"}, {"paridade", "NENHUM"},
+    {"controle_fluxo", "NENHUM"}, {"inicio_string", "2"}, {"fim_string", "3"},
+    {"quantidade_verificacao_peso", "3"}, {"utiliza_estabilizacao_balanca", "0"}, {"sleep", "0"},
+};
 
 qint64 proximoId(kapro::db::Database* db, const QString& tabela, const QString& coluna) {
     Query q(db);
@@ -48,6 +58,12 @@ void junta(Colunas& destino, const Colunas& origem) {
     }
 }
 
+bool tem(const Colunas& colunas, const QString& coluna) {
+    for (const auto& par : colunas)
+        if (par.first == coluna) return true;
+    return false;
+}
+
 QString valorDe(const Colunas& colunas, const QString& coluna) {
     for (const auto& [c, v] : colunas)
         if (c == coluna) return v;
@@ -57,28 +73,31 @@ QString valorDe(const Colunas& colunas, const QString& coluna) {
 // The model row of a scale: the plant's own when it has one by that name, else one made for
 // the models the station decodes by name. Null id for the generic decoder.
 QString idModelo(kapro::db::Database* db, const QString& modelo, QStringList& avisos) {
-    if (modelo.isEmpty()) return {};
+    // The generic decoder has a model row of its own, so the scale never borrows the station
+    // row's model name.
+    const bool generico = modelo.isEmpty();
     Query q(db);
     q.setSql(QStringList{"SELECT ID_BALANCA, COALESCE(ROTINA, 'G') AS ROTINA FROM KAPRO_PCP.BALANCA",
                          " WHERE UPPER(NOME_MODELO_BALANCA) = :MODELO ORDER BY ID_BALANCA"});
-    q.paramByName("MODELO").setAsString(modelo);
+    q.paramByName("MODELO").setAsString(generico ? ModeloGenerico : modelo);
     q.open();
     if (!q.eof()) {
-        if (q.fieldByName("ROTINA").asString().toUpper() == "G")
+        if (!generico && q.fieldByName("ROTINA").asString().toUpper() == "G")
             avisos << QString("O modelo %1 está cadastrado com a rotina G: a estação lê os quadros com o decodificador "
                               "genérico (posicoes_peso, tamanho_string...).").arg(modelo);
         return q.fieldByName("ID_BALANCA").asString();
     }
-    if (!ModelosComRotinaPropria.contains(modelo))
+    if (!generico && !ModelosComRotinaPropria.contains(modelo))
         throw ErroAdmin(QString("Modelo de balança %1 não cadastrado em KAPRO_PCP.BALANCA. A estação decodifica pelo nome "
                                 "%2; para outro modelo use model=GENERIC e as posições do quadro.")
                             .arg(modelo, ModelosComRotinaPropria.join(", ")));
     const qint64 id = proximoId(db, "KAPRO_PCP.BALANCA", "ID_BALANCA");
     Query i(db);
     i.setSql(QStringList{"INSERT INTO KAPRO_PCP.BALANCA (ID_BALANCA, NOME_MODELO_BALANCA, ROTINA)",
-                         "VALUES (:ID, :MODELO, 'M')"});
+                         "VALUES (:ID, :MODELO, :ROTINA)"});
     i.paramByName("ID").setAsInteger(id);
-    i.paramByName("MODELO").setAsString(modelo);
+    i.paramByName("MODELO").setAsString(generico ? ModeloGenerico : modelo);
+    i.paramByName("ROTINA").setAsString(generico ? "G" : "M");
     i.execSql();
     return QString::number(id);
 }
@@ -137,7 +156,7 @@ ResultadoEstacao registraEstacao(kapro::db::Database* db, const DadosEstacao& d)
         const EspecBalanca* padrao = &d.balancas.first();
         for (const EspecBalanca& b : d.balancas)
             if (b.padrao.value_or(false)) padrao = &b;
-        poe("balanca", padrao->modelo);
+        poe("balanca", padrao->modelo.isEmpty() ? QString(ModeloGenerico) : padrao->modelo);
         poe("terminal_sem_porta_serial", "0");
     } else if (r.nova) {
         // No scale: the station weighs only with the standard weight.
@@ -152,6 +171,8 @@ ResultadoEstacao registraEstacao(kapro::db::Database* db, const DadosEstacao& d)
                       {"estacao", d.nome},
                       {"codigo_empresa", QString::number(d.empresa)}};
         junta(todas, colunas);
+        for (const auto& padrao : PadroesEstacaoNova)
+            if (!tem(todas, padrao.first)) todas.append(padrao);
         insere(db, "KAPRO_PCP.PARAMETRO_BALANCA", todas);
     } else if (!colunas.isEmpty()) {
         QStringList sets;
@@ -179,6 +200,8 @@ ResultadoEstacao registraEstacao(kapro::db::Database* db, const DadosEstacao& d)
                          {"id_balanca", modelo},
                          {"padrao", padrao ? "1" : "0"}};
             junta(item, b->colunas);
+            if (valorDe(item, "descricao_balanca").isEmpty())
+                item.append({"descricao_balanca", QString("Balança %1").arg(r.balancas + 1)});
             if (b->modelo.isEmpty() &&
                 (valorDe(b->colunas, "posicoes_peso").isEmpty() || valorDe(b->colunas, "tamanho_string").isEmpty()))
                 r.avisos << "Balança com o decodificador genérico sem posicoes_peso e tamanho_string: a estação não "
