@@ -169,6 +169,12 @@ EspecBalanca interpretaBalanca(const QString& texto) {
         } else if (chave == "end") {
             acrescenta(e.colunas, "fim_string", exigeInteiro(chave, valor, 0, 255));
         } else if (colunasQuadroBalanca().contains(chave)) {
+            // The frame's columns are numbers but for its characters and the weight's mask.
+            static const QStringList textos{"caracter_estab", "caracter_zerada", "mascara_string_peso"};
+            bool numero = false;
+            valor.toDouble(&numero);
+            if (!textos.contains(chave) && !valor.isEmpty() && !numero)
+                throw ErroAdmin(QString("\"%1=%2\": esperava um número.").arg(chave, valor));
             acrescenta(e.colunas, chave, valor);
         } else {
             throw ErroAdmin(QString("Balança: \"%1\" não é conhecido. Use description, model, port, net, baud, data, stop, "
