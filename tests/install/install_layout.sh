@@ -46,7 +46,7 @@ done
 
 # The launcher starts the installed host with the plant's connection service.
 desktop=$p/share/applications/kapro-etiquetas.desktop
-grep -qx 'Exec=kapro-host service=kapro' "$desktop" || fail "Exec do lançador"
+grep -qx "Exec=$prefix/bin/kapro-host service=kapro" "$desktop" || fail "Exec do lançador: $(grep '^Exec' "$desktop")"
 grep -qx 'Icon=kapro-etiquetas' "$desktop" || fail "Icon do lançador"
 grep -qx 'Type=Application' "$desktop" || fail "Type do lançador"
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$desktop" || fail "lançador inválido"; fi
