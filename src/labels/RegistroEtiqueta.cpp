@@ -9,6 +9,7 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/db/ThreadSession.h"
+#include "platform/env/RegistroEstacao.h"
 
 using kapro::db::DbError;
 using kapro::db::Param;
@@ -201,6 +202,13 @@ void retira(const EstadoEtiqueta& estado, const TEtiqueta& etq, const QString& m
     q.execSql();
 }
 
+// Written once the take-back is committed: the log never claims one the database refused.
+void registraDevolucao(const EstadoEtiqueta& estado, const TEtiqueta& etq, const QString& motivo) {
+    kapro::env::registra("devolução", QString("caixa %1 (lote de entrada %2) retirada: %3")
+                                          .arg(etq.numeroCaixa, estado.idLoteEntrada.toString(),
+                                               QString(motivo).replace('\r', ' ')));
+}
+
 QString mensagemGravacao(const std::exception& e) {
     return "Problemas ao gerar Etiqueta Testeira! \r" + textoExcecao(e);
 }
@@ -288,6 +296,7 @@ Gravacao GravaEtiqueta(TEtiqueta& etq, EstadoEtiqueta& estado, const OpcoesGrava
             comando("ROLLBACK TO SAVEPOINT etiqueta_gravada");
             retira(estado, etq, motivo);
             comando("COMMIT");
+            registraDevolucao(estado, etq, motivo);
             estado = {};
             etq.idLoteEntradaGerado = anterior;
             g.resultado = resultado;
@@ -328,6 +337,7 @@ void CancelaImpressao(const TEtiqueta& etq, EstadoEtiqueta& estado, const QStrin
             comando("BEGIN");
             retira(estado, etq, motivo);
             comando("COMMIT");
+            registraDevolucao(estado, etq, motivo);
             estado = {};
             return;
         } catch (const DbError& e) {

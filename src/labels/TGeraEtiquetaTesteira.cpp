@@ -11,6 +11,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
 #include "platform/db/ThreadSession.h"
+#include "platform/env/RegistroEstacao.h"
 
 #include <QThread>
 
@@ -146,6 +147,7 @@ void TGeraEtiquetaTesteira::Execute() {
     for (int i = 1; i <= qtd && !Terminated(); ++i) {
         etiqueta_.iteracaoEtiquetas = i;
         const Desfecho d = ProcessaEtiqueta(i, numerador);
+        RegistraDesfecho(d);
         DescarregaMensagens();
         Efeito(d.vinculouInternas && janela.Q_EtiquetaInterna, [](EfeitosGeraEtiqueta& e) { e.AtualizaEtiquetaInterna(); });
         if (d.abortado) {
@@ -334,4 +336,26 @@ PedidoLayout TGeraEtiquetaTesteira::Pedido() const {
     l.Add("ID_TABELA_PCP", e.idTabelaPcp, T::Real);
     l.Add("ID_ITEM_TABELA_PCP", e.idItemTabelaPcp, T::Real);
     return p;
+}
+
+void TGeraEtiquetaTesteira::RegistraDesfecho(const Desfecho& d) const {
+    const TEtiqueta& e = etiqueta_;
+    QString desfecho;
+    if (d.sucesso) desfecho = e.imprimeTesteira ? "impressa" : "gravada (sem impressão)";
+    else if (!validouEtq) desfecho = "recusada";
+    else if (d.abortado) desfecho = "interrompida";
+    else desfecho = "não impressa";
+    // The reason the operator saw, if any: the last message of the label in hand.
+    const QString porque = mensagens_.empty() ? QString() : ": " + QString(mensagens_.back().texto).replace('\r', ' ');
+    const QString via = e.portaImpressora.isEmpty() ? QString("sem impressora")
+                                                    : e.portaImpressora + (e.usaSpoolImpressora ? " (spooler)" : " (direta)");
+    QString layouts = QString::number(qint64(e.idLayoutImpressao));
+    if (e.idLayoutImpressaoSecundaria > 0) layouts += "+" + QString::number(qint64(e.idLayoutImpressaoSecundaria));
+    kapro::env::registra("etiqueta", QString("caixa %1 %2/%3, produto %4, %5 kg, layout %6, porta %7: %8%9")
+                                         .arg(e.numeroCaixa)
+                                         .arg(e.iteracaoEtiquetas)
+                                         .arg(e.qtdEtiquetas)
+                                         .arg(e.codigoProduto)
+                                         .arg(e.pesoLiquido, 0, 'f', 3)
+                                         .arg(layouts, via, desfecho, porque));
 }

@@ -114,6 +114,8 @@ private:
     };
     Desfecho ProcessaEtiqueta(int indice, NumeradorCaixa& numerador);
     void Imprime(Desfecho& d);
+    // One line of the station log per label: its box, layouts, printer road and outcome.
+    void RegistraDesfecho(const Desfecho& d) const;
     PedidoLayout Pedido() const;
 
     // ContextoImpressaoLayout (the layout engine's calls, on this thread).

@@ -460,7 +460,6 @@ void TF_ImpressaoEtiquetasDetalhe::mensagem(const QString& texto) {
 }
 
 void TF_ImpressaoEtiquetasDetalhe::aplica(const ResultadoIdentificacao& r, bool leitura) {
-    if (r.situacao == SituacaoIdentificacao::Ignorada) return;
     ultimoResultado = r;
     SpeedButton2->setEnabled(r.habilitaOk());
     using S = SituacaoIdentificacao;

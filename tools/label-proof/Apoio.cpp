@@ -3,11 +3,13 @@
 #include "HostSession.h"
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
+#include "platform/env/RegistroEstacao.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QSettings>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTcpSocket>
@@ -263,6 +265,33 @@ Promessa confere(const Banco& banco, const QString& terminal, const QStringList&
             ++p.motivos[r.captured(1)];
     }
     return p;
+}
+
+QString registroDaProva(const QString& pasta) {
+    const QString ini = pasta + "/kapro-etiquetas.ini";
+    const QString atual = qEnvironmentVariable("KAPRO_CONFIG");
+    if (!atual.isEmpty()) QFile::copy(atual, ini);
+    const QString arquivo = pasta + "/kapro-etiquetas.log";
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue("Registro/Arquivo", arquivo);
+        s.setValue("Registro/TamanhoMaximoKB", 100 * 1024);
+    }
+    qputenv("KAPRO_CONFIG", ini.toLocal8Bit());
+    kapro::env::reiniciaRegistro();
+    return arquivo;
+}
+
+QStringList devolucoesNoRegistro(const QString& arquivo, const QString& prefixo) {
+    QStringList caixas;
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return caixas;
+    static const QRegularExpression linha(" devolução: caixa (\\S+) ");
+    while (!f.atEnd()) {
+        const auto r = linha.match(QString::fromUtf8(f.readLine()));
+        if (r.hasMatch() && r.captured(1).startsWith(prefixo)) caixas << r.captured(1);
+    }
+    return caixas;
 }
 
 } // namespace prova

@@ -137,6 +137,12 @@ Promessa confere(const Banco& banco, const QString& terminal, const QStringList&
 // The same, reading the printers again for a while when stored labels are not there yet.
 Promessa confere(const Banco& banco, const QString& terminal, const std::function<QStringList()>& caixasImpressas);
 
+// Sends the station log of this run to a file of `pasta` (the run's own settings file, a copy
+// of the current one with the log's path) and returns that file.
+QString registroDaProva(const QString& pasta);
+// Boxes named by the take-back lines of the log `arquivo` whose number starts with `prefixo`.
+QStringList devolucoesNoRegistro(const QString& arquivo, const QString& prefixo);
+
 // The box number inside a label's text (between the first ^FD and ^FS).
 QString caixaDaEtiqueta(const QString& etiqueta);
 

@@ -81,6 +81,7 @@ int falhas(int trabalhos, quint32 semente) {
                     .toUtf8());
     }
     const kapro::io::MapaPortas mapa = kapro::io::MapaPortas::deArquivo(dir.filePath("portas.ini"));
+    const QString registro = registroDaProva(dir.path());
     kapro::io::LimitesImpressao limites;
     limites.spoolerMs = 2000;
     limites.rede.conexaoMs = 1000;
@@ -178,10 +179,23 @@ int falhas(int trabalhos, quint32 semente) {
     std::printf("Gravadas sem bytes na impressora: %d\n", int(p.guardadasSemBytes.size()));
     std::printf("Bytes na impressora sem etiqueta gravada: %d\n", int(p.bytesSemRegistro.size()));
     std::printf("Devoluções sem motivo numerado: %d\n", int(p.devolucoesSemMotivo.size()));
+    // Every take-back of the run has its line in the station log, and no line claims one more.
+    QStringList semLinha, linhaSemDevolucao;
+    {
+        const QStringList noRegistro = devolucoesNoRegistro(registro, prefixo);
+        const QStringList noBanco = banco.coluna("SELECT numero_caixa FROM kapro_pcp.lote_entrada_cancelado WHERE "
+                                                 "nome_terminal = '" + terminal + "'");
+        for (const QString& c : noBanco)
+            if (!noRegistro.contains(c)) semLinha << c;
+        for (const QString& c : noRegistro)
+            if (!noBanco.contains(c)) linhaSemDevolucao << c;
+    }
+    std::printf("Devoluções sem linha no registro da estação: %d; linhas sem devolução: %d\n", int(semLinha.size()),
+                int(linhaSemDevolucao.size()));
     std::printf("Desfechos inesperados: %d\n", int(inesperados.size()));
-    for (const QStringList& l : {p.guardadasSemBytes, p.bytesSemRegistro, p.devolucoesSemMotivo, inesperados})
+    for (const QStringList& l : {p.guardadasSemBytes, p.bytesSemRegistro, p.devolucoesSemMotivo, inesperados, semLinha, linhaSemDevolucao})
         for (const QString& x : l.mid(0, 10)) std::printf("    %s\n", x.toUtf8().constData());
-    const bool ok = p.cumprida() && inesperados.isEmpty() && p.devolvidas == falharam && p.guardadas + p.devolvidas == trabalhos;
+    const bool ok = p.cumprida() && inesperados.isEmpty() && semLinha.isEmpty() && linhaSemDevolucao.isEmpty() && p.devolvidas == falharam && p.guardadas + p.devolvidas == trabalhos;
     std::printf("%s\n", ok ? "PROMESSA CUMPRIDA" : "PROMESSA QUEBRADA");
     return ok ? 0 : 1;
 }
