@@ -54,16 +54,30 @@ std::vector<std::pair<std::string, std::string>> palavrasChave(const QString& co
 
 } // namespace
 
-kapro::db::DbHandle* conecta(const QString& conninfo) {
+kapro::db::DbHandle* conecta(const QString& conninfo, const PedeCredenciais& pedeCredenciais) {
     auto chaves = palavrasChave(conninfo);
     kapro::db::Session& sessao = kapro::db::Session::defaultSession();
     try {
         return sessao.connect(chaves);
     } catch (const kapro::db::DbError& e) {
-        if (!e.passwordNeeded() || !isatty(STDIN_FILENO)) throw;
+        if (!e.passwordNeeded()) throw;
+        if (isatty(STDIN_FILENO)) {
+            chaves.emplace_back("password", perguntaSenha("Senha: "));
+            return sessao.connect(chaves);
+        }
+        if (!pedeCredenciais) throw;
+        QString usuario = QString::fromUtf8(qgetenv("PGUSER"));
+        for (const auto& [chave, valor] : chaves)
+            if (chave == "user") usuario = QString::fromStdString(valor);
+        QString senha;
+        if (!pedeCredenciais(usuario, senha)) throw;
+        std::erase_if(chaves, [](const auto& c) { return c.first == "user" || c.first == "password"; });
+        // The plant's user names are upper case, as the logins are.
+        if (!usuario.trimmed().isEmpty()) chaves.emplace_back("user", usuario.trimmed().toUpper().toStdString());
+        chaves.emplace_back("password", senha.toStdString());
+        senha.fill(QChar(' '));
+        return sessao.connect(chaves);
     }
-    chaves.emplace_back("password", perguntaSenha("Senha: "));
-    return sessao.connect(chaves);
 }
 
 void preparaSessao(kapro::db::DbHandle* handle, int empresa) {

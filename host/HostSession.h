@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace kapro::db {
 class DbHandle;
 }
@@ -11,7 +13,13 @@ class DbHandle;
 // session formats and the company, and leave the session rows the library takes over.
 namespace host {
 
-kapro::db::DbHandle* conecta(const QString& conninfo);
+// Who logs in when the server asks for a password: `usuario` comes filled with the user the
+// connection names (empty when it names none); false when the person gave up.
+using PedeCredenciais = std::function<bool(QString& usuario, QString& senha)>;
+// Connects with the libpq connection text (or the PG* environment). When the server wants a
+// password and none was given, it is asked on the terminal; with no terminal, through
+// `pedeCredenciais` when given (the host's login window), user included.
+kapro::db::DbHandle* conecta(const QString& conninfo, const PedeCredenciais& pedeCredenciais = {});
 void preparaSessao(kapro::db::DbHandle* handle, int empresa);
 // Writes the "*BDE*" rows (the connection's parameters, never its password). Returns their names.
 QStringList escreveLinhasSessao(kapro::db::DbHandle* handle, int idioma, int empresa);

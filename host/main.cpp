@@ -4,6 +4,7 @@
 
 #include "Autopilot.h"
 #include "HostSession.h"
+#include "JanelaCredenciais.h"
 
 #include "platform/db/Session.h"
 #include "platform/env/Environment.h"
@@ -43,7 +44,22 @@ void uso() {
                  "uso: kapro-host [--modeless] [--language N] [--company N] [--session-only] [--library ARQ] "
                  "[--autopilot PASTA] [conexão]\n"
                  "  conexão: texto de conexão do libpq (\"host=... dbname=... user=...\"); sem ele, as variáveis PG*.\n"
-                 "  --autopilot: a estação se conduz sozinha (senha em PGPASSWORD) e salva imagens na PASTA.\n");
+                 "  --autopilot: a estação se conduz sozinha (senha em PGPASSWORD) e salva imagens na PASTA.\n"
+                 "  Numa planta: kapro-host \"service=kapro user=USUARIO\" (servidor e banco no arquivo de serviços\n"
+                 "  do libpq); sem terminal, usuário e senha são pedidos numa janela.\n");
+}
+
+#ifndef KAPRO_BIN_PARA_LIB
+#define KAPRO_BIN_PARA_LIB "../lib/kapro"
+#endif
+
+// The station library: beside the host, as the build tree has it, else in the library folder of
+// the install the host belongs to (bin/../lib/kapro).
+QString bibliotecaPadrao() {
+    const QDir pasta(kapro::env::programFolder());
+    const QString aoLado = pasta.filePath("libkapro_etiquetas.so");
+    if (QFileInfo::exists(aoLado)) return aoLado;
+    return QDir::cleanPath(pasta.filePath(QStringLiteral(KAPRO_BIN_PARA_LIB "/libkapro_etiquetas.so")));
 }
 
 bool leOpcoes(int argc, char** argv, Opcoes& o) {
@@ -65,7 +81,7 @@ bool leOpcoes(int argc, char** argv, Opcoes& o) {
         else if (!a.startsWith("--") && o.conninfo.isEmpty()) o.conninfo = a;
         else return false;
     }
-    if (o.biblioteca.isEmpty()) o.biblioteca = QDir(kapro::env::programFolder()).filePath("libkapro_etiquetas.so");
+    if (o.biblioteca.isEmpty()) o.biblioteca = bibliotecaPadrao();
     return true;
 }
 
@@ -132,7 +148,12 @@ int main(int argc, char** argv) {
     kapro::db::DbHandle* handle = nullptr;
     bool preparando = false;
     try {
-        handle = host::conecta(o.conninfo);
+        // Started from the desktop there is no terminal to ask the password on: the host's own
+        // login window asks for the user and the password.
+        host::PedeCredenciais naTela;
+        if (kapro::env::variable("QT_QPA_PLATFORM") != "offscreen")
+            naTela = [&](QString& usuario, QString& senha) { return pedeCredenciaisNaTela(argc, argv, usuario, senha); };
+        handle = host::conecta(o.conninfo, naTela);
         preparando = true;
         host::preparaSessao(handle, o.empresa);
     } catch (const std::exception& e) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Private services for the station's tests and demo, per clone:
-#   tools/services.sh start   start PostgreSQL 15, load roles, the template database kapro_modelo and
-#                             the demo kapro_demo; start the printer stand-ins (kapro-printer-sink)
+#   tools/services.sh start   start PostgreSQL 15, load the roles (the demo logins too), the template
+#                             database kapro_modelo and the demo kapro_demo; start the printer stand-ins (kapro-printer-sink)
 #                             and a private print spooler (cupsd) with raw queues to them
 #   tools/services.sh stop    stop them
 #   tools/services.sh env     print the environment lines tests and the demo use
@@ -28,7 +28,9 @@ start_pg() {
       -o "-p $KAPRO_PGPORT -k $KAPRO_VAR/pg/run -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" start >/dev/null
   fi
   export PGHOST=$KAPRO_VAR/pg/run PGPORT=$KAPRO_PGPORT PGUSER=postgres
+  # The station's role, and the demo logins the demo and the tests use (never at a plant).
   psql -q -v ON_ERROR_STOP=1 -d postgres -f "$root/db/roles.sql" >/dev/null
+  psql -q -v ON_ERROR_STOP=1 -d postgres -f "$root/db/roles_demo.sql" >/dev/null
   for db in kapro_modelo kapro_demo; do
     psql -q -d postgres -c "DROP DATABASE IF EXISTS $db WITH (FORCE)" >/dev/null
     psql -q -d postgres -c "CREATE DATABASE $db" >/dev/null

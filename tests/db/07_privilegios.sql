@@ -53,7 +53,8 @@ BEGIN
                FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
               WHERE n.nspname LIKE 'kapro%' LOOP
         ASSERT has_function_privilege('kapro_user', r.oid, 'EXECUTE') = (r.nome NOT LIKE 'kapro.limpa_sessoes_encerradas%'
-                                                                            AND r.nome NOT LIKE 'kapro_pcp.resumo_producao_item_soma%'),
+                                                                            AND r.nome NOT LIKE 'kapro_pcp.resumo_producao_item_soma%'
+                                                                            AND r.nome NOT LIKE 'kapro.pkg_administracao\_\_%'),
                r.nome;
     END LOOP;
     ASSERT NOT has_function_privilege('SEMACESSO', 'kapro.sessao_chave_backend()', 'EXECUTE');

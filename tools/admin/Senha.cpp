@@ -1,0 +1,64 @@
+#include "Senha.h"
+
+#include "Argumentos.h"
+
+#include <QFile>
+#include <QTextStream>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace admin {
+
+namespace {
+
+QString primeiraLinha(QIODevice& origem) {
+    QByteArray linha = origem.readLine();
+    while (linha.endsWith('\n') || linha.endsWith('\r')) linha.chop(1);
+    return QString::fromUtf8(linha);
+}
+
+} // namespace
+
+QString perguntaSemEco(const QString& pergunta) {
+    std::fprintf(stderr, "%s", pergunta.toUtf8().constData());
+    std::fflush(stderr);
+    termios antes{};
+    const bool terminal = tcgetattr(STDIN_FILENO, &antes) == 0;
+    if (terminal) {
+        termios sem = antes;
+        sem.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &sem);
+    }
+    std::string linha;
+    std::getline(std::cin, linha);
+    if (terminal) tcsetattr(STDIN_FILENO, TCSANOW, &antes);
+    std::fprintf(stderr, "\n");
+    return QString::fromStdString(linha);
+}
+
+QString leSenhaOperador(const QString& login, const QString& arquivo) {
+    QString senha;
+    if (!arquivo.isEmpty()) {
+        QFile f;
+        const bool aberto = arquivo == "-" ? f.open(stdin, QIODevice::ReadOnly) : (f.setFileName(arquivo), f.open(QIODevice::ReadOnly));
+        if (!aberto) throw ErroAdmin(QString("Não foi possível ler a senha de %1: %2").arg(arquivo, f.errorString()));
+        senha = primeiraLinha(f);
+    } else if (!qEnvironmentVariableIsEmpty(VariavelSenhaOperador)) {
+        senha = qEnvironmentVariable(VariavelSenhaOperador);
+    } else if (isatty(STDIN_FILENO)) {
+        senha = perguntaSemEco(QString("Senha do operador %1: ").arg(login));
+        const QString repetida = perguntaSemEco("Repita a senha: ");
+        if (senha != repetida) throw ErroAdmin("As duas senhas não são iguais; nada foi alterado.");
+    } else {
+        throw ErroAdmin(QString("Sem terminal para pedir a senha do operador %1: informe-a com --password-file ARQUIVO "
+                                "(\"-\" = entrada padrão) ou na variável %2.").arg(login, VariavelSenhaOperador));
+    }
+    if (senha.isEmpty()) throw ErroAdmin(QString("A senha do operador %1 não pode ser vazia.").arg(login));
+    return senha;
+}
+
+} // namespace admin
