@@ -7,6 +7,7 @@
 
 #include "platform/db/Session.h"
 #include "platform/env/Environment.h"
+#include "platform/env/RegistroEstacao.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -159,6 +160,10 @@ int main(int argc, char** argv) {
     try {
         const QStringList nomes = host::escreveLinhasSessao(handle, o.idioma, o.empresa);
         std::printf("Linhas de sessão gravadas: %s\n", nomes.join(", ").toUtf8().constData());
+        kapro::env::registra("início", "kapro-host " + QString::fromUtf8(PQuser(handle->conn())) + "@" +
+                                           QString::fromUtf8(PQdb(handle->conn())) + ", estação " +
+                                           (kapro::env::variable("ClientName").isEmpty() ? kapro::env::computerName()
+                                                                                       : kapro::env::variable("ClientName")));
         dbSync(nullptr, handle, nullptr);
         std::printf("DBSync concluído. Linhas *BDE* restantes: %d\n", host::linhasSessaoRestantes(handle));
         std::printf("%s\n", resumo());
@@ -182,6 +187,7 @@ int main(int argc, char** argv) {
         status = 1;
     }
     libExit();
+    kapro::env::registra("fim", "kapro-host encerrado com status " + QString::number(status));
     dlclose(lib);
     kapro::db::Session::defaultSession().disconnect(handle);
     return status;

@@ -6,6 +6,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh"
 "$root/tools/build.sh"
 . "$root/tools/env.sh"
+# The tests' station settings (and its log) live in a folder of the clone's own, never in /etc.
+export KAPRO_CONFIG=${KAPRO_CONFIG:-$KAPRO_VAR/teste/kapro-etiquetas.ini}
+mkdir -p "$(dirname "$KAPRO_CONFIG")"
 trap '"$root/tools/services.sh" stop' EXIT
 "$root/tools/services.sh" start
 status=0

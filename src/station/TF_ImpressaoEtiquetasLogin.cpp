@@ -4,6 +4,7 @@
 #include "forms/Saida.h"
 #include "forms/TF_MensagemPadrao.h"
 #include "forms/VerificacaoSenha.h"
+#include "platform/env/RegistroEstacao.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QueryTableModel.h"
 #include "common/Excecoes.h"
@@ -293,6 +294,7 @@ void TF_ImpressaoEtiquetasLogin::B_OkClick() {
     conectou = conectaVerificacao(Database_Login, {}, Edit1->text(), Edit2->text());
     Edit2->clear();
     if (!conectou) {
+        kapro::env::registra("login", "recusado: senha não confere para " + Edit1->text());
         kapro::ui::messageBox("Senha e usuário não combinam !", windowTitle(), {"OK"}, "erro", this);
         current_user.clear();
         Edit2->setFocus();
@@ -307,6 +309,9 @@ void TF_ImpressaoEtiquetasLogin::B_OkClick() {
                                  current_user);
     ValidaLinhaSelecionada();
     ValidaOrdemProducaoAtiva();
+    kapro::env::registra("login", current_user + " na estação " + NomeEstacao() + ", linha " +
+                                      linha("ID_LINHA_PRODUCAO").toString() + " - " + linha("DESCRICAO").toString() +
+                                      ", porta da impressora " + ComboBox1->currentText());
 
     std::unique_ptr<TF_ImpressaoEtiquetas> estacao(Cria<TF_ImpressaoEtiquetas>(this));
     F_ImpressaoEtiquetas = estacao.get();
@@ -325,6 +330,7 @@ void TF_ImpressaoEtiquetasLogin::B_OkClick() {
         throw;
     }
     fechaEstacao();
+    kapro::env::registra("login", current_user + " saiu da estação");
     done(kapro::ui::mrOk);
 }
 

@@ -23,6 +23,7 @@
 #include "station/TF_ImpressaoEtiquetas.h"
 #include "station/TF_ImpressaoEtiquetaSaldoProducao.h"
 #include "station/TF_ImpressaoEtiquetasAlteraLote.h"
+#include "station/TF_ImpressaoEtiquetasDetalhe.h"
 #include "station/TF_ImpressaoEtiquetasLogin.h"
 #include "station/TF_ControleParadaProducao.h"
 #include "station/TF_ImpressaoEtiquetaInternaGRF.h"
@@ -35,6 +36,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -43,6 +45,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -241,6 +244,57 @@ void retrataGrf(Retratos& r) {
     LimpaClausulaIn(99);
 }
 
+void retrataIdentificacao(Retratos& r) {
+    // The label identification dialog in each of its entries, on the demo plant's stored boxes.
+    // Typed box number with the reason of a second copy.
+    auto digita = [](TF_ImpressaoEtiquetasDetalhe* d, QLineEdit* campo, const QString& texto) {
+        QApplication::setActiveWindow(d);
+        campo->setFocus();
+        campo->setText(texto);
+        d->Edit1Exit();
+    };
+    {
+        std::unique_ptr<TF_ImpressaoEtiquetasDetalhe> d(Cria<TF_ImpressaoEtiquetasDetalhe>());
+        d->setWindowTitle("Segunda Via");
+        d->show();
+        digita(d.get(), d->Edit1, "900004001");
+        d->Edit3->setText("2");
+        d->Edit3Exit();
+        r.salva(d.get(), "TF_ImpressaoEtiquetasDetalhe_segunda_via");
+        d->SpeedButton1Click();
+    }
+    // A reversal by product: the product's newest box is put in the box number field.
+    {
+        std::unique_ptr<TF_ImpressaoEtiquetasDetalhe> d(Cria<TF_ImpressaoEtiquetasDetalhe>());
+        d->setWindowTitle("Estorno de Etiqueta");
+        d->origemChamada = "ESTORNO_PRODUCAO";
+        d->show();
+        d->CheckBox2->click();
+        digita(d.get(), d->Edit2, "1002");
+        d->edtMotivoEstorno->setText("1");
+        d->edtMotivoEstornoExit();
+        r.salva(d.get(), "TF_ImpressaoEtiquetasDetalhe_estorno_produto");
+        d->SpeedButton1Click();
+    }
+    // Reading with the scanner (its port closed: the lamp is red), pre-labels offered.
+    {
+        std::unique_ptr<TF_ImpressaoEtiquetasDetalhe> d(Cria<TF_ImpressaoEtiquetasDetalhe>());
+        d->setWindowTitle("Estorno de Etiqueta");
+        d->origemChamada = "ESTORNO_PRODUCAO";
+        d->utilizaPreEtiqueta = true;
+        d->show();
+        d->DravikRadioButton1->setEnabled(true);
+        d->DravikRadioButton1->setChecked(true);
+        d->DravikRadioButton1Click();
+        r.salva(d.get(), "TF_ImpressaoEtiquetasDetalhe_leitor");
+        d->DravikRadioButton2->setChecked(true);
+        d->DravikRadioButton2Click();
+        d->CheckBox3->click();
+        r.salva(d.get(), "TF_ImpressaoEtiquetasDetalhe_pre_etiqueta");
+        d->SpeedButton1Click();
+    }
+}
+
 } // namespace
 
 // The station's settings folder of the pictures: its port map sends the scale's COM1 to a
@@ -300,6 +354,7 @@ int main(int argc, char** argv) {
         retrataEstacao(retratos);
         retrataParada(retratos);
         retrataGrf(retratos);
+        retrataIdentificacao(retratos);
     }
     Biblioteca::LibExit();
     kapro::db::Session::defaultSession().disconnect(handle);

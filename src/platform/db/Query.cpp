@@ -5,6 +5,7 @@
 #include "SessaoEstacao.h"
 #include "Session.h"
 #include "ThreadSession.h"
+#include "platform/env/RegistroEstacao.h"
 
 #include <QTimeZone>
 
@@ -282,6 +283,7 @@ void restabeleceSePerdida(Database& db, DbHandle& handle) {
         throw DbError(textoLimpo(PQerrorMessage(handle.conn()))).markConnectionLost();
     PQsetClientEncoding(handle.conn(), "UTF8");
     refazPreparacao(db, db);
+    env::registra("conexão", "restabelecida (" + db.databaseName() + ")");
 }
 
 } // namespace
@@ -331,7 +333,10 @@ PGresult* Query::run() {
     }
     if (message.isEmpty()) message = textoLimpo(PQerrorMessage(handle.conn()));
     // A statement cut by a lost connection is reported as such and never sent again by itself.
-    if (PQstatus(handle.conn()) == CONNECTION_BAD) throw DbError(message, state, detail).markConnectionLost();
+    if (PQstatus(handle.conn()) == CONNECTION_BAD) {
+        env::registra("conexão", "perdida (" + db_->databaseName() + "): " + message);
+        throw DbError(message, state, detail).markConnectionLost();
+    }
     throw DbError(message, state, detail);
 }
 
