@@ -5,6 +5,7 @@
 #include "forms/Saida.h"
 #include "forms/TF_MensagemPadrao.h"
 #include "common/Excecoes.h"
+#include "common/U_KAPRO.h"
 #include "labels/TGeraEtiquetaTesteira.h"
 #include "platform/ui/Dialogs.h"
 
