@@ -206,7 +206,3 @@ TEtiqueta MontaTrabalhoEtiqueta(const EstacaoImpressao& s, const PesagemConfirma
     e.idRastreioOrigem = s.idRastreioOrigem;
     return e;
 }
-
-bool UltrapassouLimiteTempo(double limiteSegundos, double segundosDecorridos) {
-    return limiteSegundos < std::floor(segundosDecorridos);
-}

@@ -116,10 +116,3 @@ TEtiqueta MontaTrabalhoEtiqueta(const EstacaoImpressao& estacao, const PesagemCo
 // Weights of the job from the confirmed weighing. With `porPeca` (a return of raw material
 // counted per piece) every weight is divided by the pieces and each label has one piece.
 void AplicaPesos(TEtiqueta& e, const PesagemConfirmada& pesagem, bool porPeca, int qtdEtiquetas);
-
-// The time limit of the last label's reversal, in whole seconds: the server's clock carries
-// fractions of a second, so a label exactly `limiteSegundos` old still passes and one a second
-// older does not. The query that reads the label computes its age with
-// kapro::db::dialect::wholeSecondsSince(data_etiqueta); this compares whatever it is given the
-// same way (fractions dropped).
-bool UltrapassouLimiteTempo(double limiteSegundos, double segundosDecorridos);

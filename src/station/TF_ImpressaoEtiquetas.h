@@ -60,15 +60,6 @@ struct TEtiquetaInterna {
     QString CODIGO_BARRA;
 };
 
-// A stored label the operator identified for a command (box number, its record, the reason
-// given, and whether it was found by its pre-label).
-struct EtiquetaIdentificada {
-    QString numeroCaixa;
-    QVariant idLoteEntrada;
-    QString motivo;
-    bool preEtiqueta = false;
-};
-
 // Sort orders of the process product list.
 enum class TOrdemProdutosProcesso { DESCRICAO, CODIGO_PRODUTO, MAIS_PRODUZIDO };
 
@@ -525,9 +516,9 @@ public:
     // Reprocessing (F7 while the label panel is hidden): identifies a stored box and sets the
     // station up to weigh and label it again under a new record.
     void B_ReprocessamentoClick();
-    // Asks the operator for the box to reprocess; none when cancelled. The identification
-    // dialog's place: for now a plain entry of the box number.
-    std::optional<EtiquetaIdentificada> IdentificaEtiquetaReprocesso();
+    // Asks the operator for the box to reprocess through the label identification dialog; its
+    // box number, none when cancelled.
+    std::optional<QString> IdentificaEtiquetaReprocesso();
     // The label thread's settings for this station's jobs (the confirmation panel's pause from
     // the station's settings, [Etiquetas] PausaConfirmacaoMs, 800 by default).
     ConfiguracaoGeraEtiqueta configuracaoEtiquetas() const;

@@ -6,7 +6,7 @@
 #include "TF_ImpressaoEtiquetas.h"
 
 #include "EfeitosEstacao.h"
-#include "IdentificacaoEtiquetaReprocesso.h"
+#include "TF_ImpressaoEtiquetasDetalhe.h"
 #include "TF_ImpressaoEtiquetaQuantidade.h"
 #include "TF_ImpressaoEtiquetasLogin.h"
 #include "TF_ImpressaoEtiquetasMensagem.h"
@@ -405,13 +405,13 @@ QString TF_ImpressaoEtiquetas::ImprimeEtiqueta(int quantidade, const PesagemConf
 
 // ------------------------------------------------------------------ reprocessing
 
-std::optional<EtiquetaIdentificada> TF_ImpressaoEtiquetas::IdentificaEtiquetaReprocesso() {
-    std::unique_ptr<IdentificacaoEtiquetaReprocesso> d(new IdentificacaoEtiquetaReprocesso(this));
-    kapro::ui::Shown s;
-    s.kind = "janela";
-    s.title = d->windowTitle();
-    if (kapro::ui::execModal(d.get(), s) != kapro::ui::mrOk) return std::nullopt;
-    return d->identificada();
+std::optional<QString> TF_ImpressaoEtiquetas::IdentificaEtiquetaReprocesso() {
+    // Created for this command with the station as owner, released when it ends.
+    std::unique_ptr<TF_ImpressaoEtiquetasDetalhe> d(Cria<TF_ImpressaoEtiquetasDetalhe>(this));
+    d->empresaLinha = empresa();
+    if (d->Mostra() != kapro::ui::mrOk) return std::nullopt;
+    // The label chosen in the pre-label list, else the number typed.
+    return d->numeroCaixa();
 }
 
 void TF_ImpressaoEtiquetas::B_ReprocessamentoClick() {
@@ -436,13 +436,13 @@ void TF_ImpressaoEtiquetas::B_ReprocessamentoClick() {
         id_lote_anterior = 0;
         if (Edit2->isEnabled()) Habilita_Desabilita_Botoes(true);
     };
-    const std::optional<EtiquetaIdentificada> etiqueta = IdentificaEtiquetaReprocesso();
+    const std::optional<QString> etiqueta = IdentificaEtiquetaReprocesso();
     if (!etiqueta) {
         desiste();
         return retomaPesagem();
     }
 
-    numero_caixa = etiqueta->numeroCaixa.trimmed();
+    numero_caixa = etiqueta->trimmed();
     Q_Produto.close();
     Q_Produto.paramByName("numero_caixa").setAsString(numero_caixa);
     Q_Produto.open();

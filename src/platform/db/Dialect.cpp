@@ -32,10 +32,6 @@ QString serverTime() { return "LOCALTIMESTAMP(0)"; }
 
 QString currentUser() { return "SESSION_USER"; }
 
-QString wholeSecondsSince(const QString& expression) {
-    return "FLOOR(EXTRACT(EPOCH FROM (LOCALTIMESTAMP - (" + expression + "))))";
-}
-
 QString setRole(const QString& role) { return "SET ROLE " + role.trimmed().toLower(); }
 
 } // namespace kapro::db::dialect

@@ -30,9 +30,6 @@ QString readPackageVariable(const QString& name);
 // The server's clock (date and time, no fractions) and the logged-in user.
 QString serverTime();
 QString currentUser();
-// The whole seconds elapsed on the server's clock since the date-time `expression` (the clock's
-// fractions of a second never count: a label exactly N seconds old reads N).
-QString wholeSecondsSince(const QString& expression);
 
 // Enables a database role for the session (membership decides; there is no role password).
 QString setRole(const QString& role);
