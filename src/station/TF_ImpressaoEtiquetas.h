@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,6 +21,7 @@ class TGeraEtiquetaTesteira;
 struct ConfiguracaoGeraEtiqueta;
 struct EstacaoImpressao;
 struct LayoutsProduto;
+struct TEtiqueta;
 class QAbstractItemDelegate;
 class QCheckBox;
 class QComboBox;
@@ -172,6 +174,10 @@ public:
     // thread. Closed (encerra) when the window closes, before its controls and the database go.
     std::unique_ptr<AnfitriaoTarefas> anfitriaoTarefas;
     std::unique_ptr<EfeitosEstacao> efeitosEstacao;
+    // How a built job starts; unset: on its own thread through the window's job host. Tests of
+    // the window that run inside a transaction of their own take the job here instead (a job's
+    // thread works on a connection of its own and would wait for that transaction's locks).
+    std::function<std::shared_ptr<TGeraEtiquetaTesteira>(const TEtiqueta&)> iniciaTrabalhoEtiqueta;
     // What the window knows of the labels its jobs printed: how many, and the last box number.
     int etiquetasImpressas = 0;
     QString ultimaCaixaImpressa;

@@ -168,6 +168,8 @@ void TF_ImpressaoEtiquetas::EtiquetaConcluida(const QString& numeroCaixa) {
     // The labels of one weighing in multiple-label mode, as they are printed.
     if (replicar == 1 && multiplas_etiquetas)
         clausula_in += (clausula_in.isEmpty() ? QString() : QStringLiteral(" , ")) + "'" + numeroCaixa + "'";
+    // For whoever watches the station (the host's autopilot).
+    setProperty("etiquetasImpressas", etiquetasImpressas);
     setProperty("ultimaEtiquetaImpressa", numeroCaixa);
 }
 
@@ -374,8 +376,10 @@ QString TF_ImpressaoEtiquetas::ImprimeEtiqueta(int quantidade, const PesagemConf
 
     // The job starts; its outcome reaches the window only through the job's window side.
     const TEtiqueta job = MontaTrabalhoEtiqueta(s, pesagem);
-    v_gera_etiqueta = TGeraEtiquetaTesteira::CriarEtq(job, efeitosEstacao.get(), anfitriaoTarefas.get(),
-                                                      configuracaoEtiquetas());
+    v_gera_etiqueta = iniciaTrabalhoEtiqueta ? iniciaTrabalhoEtiqueta(job)
+                                             : TGeraEtiquetaTesteira::CriarEtq(job, efeitosEstacao.get(),
+                                                                               anfitriaoTarefas.get(),
+                                                                               configuracaoEtiquetas());
     validou = false;
     vProdutoExigeLeituraEtiqueta = detalhe("EXIGE_ETIQUETA_INTERNA").toInt() == 1;
     if (vProdutoExigeLeituraEtiqueta) {
