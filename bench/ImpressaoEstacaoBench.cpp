@@ -77,6 +77,8 @@ int main(int argc, char** argv) {
     }
 
     const QString db = kt::newDatabase();
+    // An order item large enough for every box of the run (validation closes a full one).
+    kt::execSuper(db, "UPDATE kapro_pcp.item_tabela_pcp SET quantidade_produzir = 100000000 WHERE id_item_tabela_pcp = 10011");
     kapro::db::DbHandle* handle = kt::connectOperator(db);
     kapro::db::Database banco("Data_Base");
     banco.attach(handle);
@@ -126,7 +128,8 @@ int main(int argc, char** argv) {
         // The job's calls to the window are answered while it runs.
         while (!job->processoTerminado()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         const auto fim = Relogio::now();
-        if (!job->sucesso()) ++falhas;
+        if (!job->sucesso() && ++falhas == 1)
+            std::fprintf(stderr, "caixa %d: o trabalho falhou (%s)\n", k + 1, qPrintable(dialogos.lastText()));
         ms.push_back(std::chrono::duration<double, std::milli>(fim - inicio).count());
         if (k >= 10) {
             idasJanela += janelaIdas;
