@@ -60,13 +60,17 @@ bool Autopilot::respondeMensagem() {
             if (QAbstractButton* b = caixa->defaultButton() ? caixa->defaultButton() : caixa->buttons().value(0)) b->click();
             return true;
         }
-    for (const char* nome : {"F_ImpressaoEtiquetasMensagem", "F_MensagemPadrao"}) {
+    for (const char* nome : {"F_ImpressaoEtiquetasMensagem", "F_MensagemPadrao", "TF_MensagemPadrao"}) {
         QWidget* mensagem = janela(nome);
+        if (!mensagem)
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && QByteArray(w->metaObject()->className()) == nome) mensagem = w;
         if (!mensagem) continue;
         QStringList textos;
         for (QLabel* l : mensagem->findChildren<QLabel*>())
             if (!l->text().trimmed().isEmpty()) textos << l->text().trimmed();
         std::printf("Piloto: mensagem: %s\n", qPrintable(textos.join(" ")));
+        if (textos.join(" ").contains("Processo em andamento")) recusado_ = true;
         for (QPushButton* b : mensagem->findChildren<QPushButton*>())
             if (b->isVisible() && (b->text().contains("OK", Qt::CaseInsensitive) || b->objectName() == "btnOk")) {
                 b->click();
@@ -81,6 +85,14 @@ bool Autopilot::respondeMensagem() {
 void Autopilot::tick() {
     if (++espera_ > limiteTicks) {
         std::printf("Piloto: a etapa %d não terminou a tempo\n", int(passo_));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) {
+                QStringList textos;
+                for (QLabel* l : w->findChildren<QLabel*>())
+                    if (!l->text().trimmed().isEmpty()) textos << l->text().trimmed();
+                std::printf("Piloto: janela aberta: %s %s %s\n", qPrintable(w->objectName()), w->metaObject()->className(),
+                            qPrintable(textos.join(" | ").left(200)));
+            }
         timer_->stop();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible()) w->close();
@@ -210,20 +222,30 @@ void Autopilot::tick() {
         if (QWidget* dialogo = janela("F_ImpressaoEtiquetaQuantidade")) {
             auto* barra = dialogo->findChild<QProgressBar*>("Gauge1");
             auto* sair = dialogo->findChild<QPushButton*>("B_Sair");
+            auto* status = dialogo->findChild<QLabel*>("Label2");
+            if (multiplas_ && recusado_ && status && status->text().isEmpty()) {
+                recusado_ = false;
+                // Refused while the box before was still printing: "&Imprimir" again.
+                if (auto* imprimir = dialogo->findChild<QPushButton*>("SpeedButton2"))
+                    QTimer::singleShot(0, imprimir, &QPushButton::click);
+                return;
+            }
             if (!multiplas_) {
-                // Two labels: typed into the quantity, Enter prints.
+                // Two labels: the quantity, then "&Imprimir".
                 auto* quantidade = dialogo->findChild<QLineEdit*>("nedQtdEtq");
                 if (!quantidade) return;
-                quantidade->setFocus();
-                quantidade->setText("2");
-                tecla(dialogo, Qt::Key_Return, "\r");
+                auto* imprimir = dialogo->findChild<QPushButton*>("SpeedButton2");
+                if (!imprimir) return;
+                quantidade->setProperty("Value", 2.0);
+                QTimer::singleShot(0, imprimir, &QPushButton::click);
                 std::printf("Piloto: 2 etiquetas pedidas\n");
                 multiplas_ = true;
                 return;
             }
             QWidget* estacao = janela("F_ImpressaoEtiquetas");
             if (!estacao || impressas(estacao) < impressasAntes_ + 2 || !barra || barra->value() < 2) return;
-            std::printf("Piloto: múltiplas etiquetas impressas até %s\n", qPrintable(ultimaCaixa(estacao)));
+            std::printf("Piloto: %d etiquetas de uma pesagem impressas, até %s\n", barra->maximum(),
+                        qPrintable(ultimaCaixa(estacao)));
             salva(dialogo, "quantidade_etiquetas");
             if (sair) sair->click();
             passo_ = Passo::Reprocesso;
@@ -317,7 +339,17 @@ bool Autopilot::confirmaPeso(QWidget* estacao, const QString& imagem) {
         auto* l = estacao->findChild<QLabel*>(nome);
         return l ? l->text() : QString();
     };
-    if (!confirma || !confirma->isEnabled() || texto("lblPesoBruto").toDouble() <= 0) return false;
+    if (confirma && !confirma->isEnabled()) {
+        // A standard weight is offered once its field is left, as the operator does with Tab.
+        auto* padrao = estacao->findChild<QLineEdit*>("ndtPesoPadrao");
+        if (padrao && padrao->isVisible() && padrao->isEnabled() && espera_ % 10 == 5) {
+            QApplication::setActiveWindow(estacao);
+            padrao->setFocus();
+            tecla(estacao, Qt::Key_Tab, "\t");
+        }
+        return false;
+    }
+    if (!confirma || texto("lblPesoBruto").toDouble() <= 0) return false;
     std::printf("Piloto: balança ofereceu %s kg bruto, tara %s kg, líquido %s kg\n",
                 qPrintable(texto("lblPesoBruto")), qPrintable(texto("lblTara")), qPrintable(texto("lblPesoLiquido")));
     if (!imagem.isEmpty()) salva(estacao, imagem);

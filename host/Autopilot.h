@@ -50,6 +50,7 @@ private:
     QString primeiraCaixa_;
     bool multiplas_ = false;   // the weighing in hand is the multiple-label one
     bool reprocesso_ = false;  // the weighing in hand reprocesses a box
+    bool recusado_ = false;    // "&Imprimir" was refused while the box before was printing
     QTimer* timer_;
     Passo passo_ = Passo::Login;
     int espera_ = 0;

@@ -78,10 +78,19 @@ for mode in "" --modeless; do
   if [ -z "$mode" ]; then
     road=$spool_dir
     psql -qtA -d "$db" -c "UPDATE kapro_pcp.parametro_balanca SET porta_impressora_1 = 'TSPRN' WHERE estacao = 'BALANCA-DEMO'" >/dev/null
+    bruto=19.850 liquido=18.800
   else
+    # A network printer, and the product weighed at its standard weight, which the operator
+    # may use: the road of several labels for one weighing.
     road=$pictures/rede
-    psql -qtA -d "$db" -c "UPDATE kapro_pcp.parametro_balanca SET porta_impressora_1 = '$sink_addr' WHERE estacao = 'BALANCA-DEMO'" >/dev/null
+    psql -qtA -d "$db" -c "UPDATE kapro_pcp.parametro_balanca SET porta_impressora_1 = '$sink_addr' WHERE estacao = 'BALANCA-DEMO';
+      UPDATE kapro_rh.funcionario SET utiliza_peso_padrao = 1 WHERE username = 'OPERADOR';
+      UPDATE kapro_ven.produto SET permite_peso_padrao = 1, tipo_peso_padrao = 'A' WHERE codigo_produto = 1001" >/dev/null
+    bruto=19.050 liquido=18.000
   fi
+  # The boxes of this run: the operator's, numbered after those of the run before.
+  primeira=$(psql -qtA -d "$db" -c "SELECT COALESCE(MAX(id_lote_entrada), 0) FROM kapro_pcp.lote_entrada
+                                      WHERE usuario_criacao = 'OPERADOR'")
   out=$(QT_QPA_PLATFORM=offscreen ClientName=BALANCA-DEMO PGPASSWORD=kapro timeout 120 \
         "$bin/kapro-host" $mode --autopilot "$pictures" --boxes 2 "host=127.0.0.1 port=$PGPORT dbname=$db user=OPERADOR" \
         </dev/null 2>&1) || status=$?
@@ -91,22 +100,30 @@ for mode in "" --modeless; do
                   "Piloto: F1 liberou a estação" "Piloto: produto 1001 digitado" \
                   "Piloto: produto 1001 na ordem 1001 - Desossa traseiro - picanha e contrafilé" \
                   "Piloto: PICANHA BOVINA RESFRIADA A VÁCUO, lote 1" \
-                  "Piloto: balança ofereceu 19.850 kg bruto, tara 1.050 kg, líquido 18.800 kg" \
-                  "Piloto: pesagem confirmada: 1 etiqueta(s), bruto 19.850 kg, tara 1.050 kg, líquido 18.800 kg, 10 peça(s)" \
+                  "Piloto: balança ofereceu $bruto kg bruto, tara 1.050 kg, líquido $liquido kg" \
+                  "Piloto: pesagem confirmada: 1 etiqueta(s), bruto $bruto kg, tara 1.050 kg, líquido $liquido kg, 10 peça(s)" \
                   "Piloto: concluído"; do
     grep -qF "$expected" <<<"$out" || fail "kapro-host $mode: faltou: $expected"
   done
-  # Two boxes, then the first one reprocessed: three labels at the printer, in that order.
+  # Two boxes one by one (with several labels of one weighing on the network road), then the
+  # first one reprocessed: each box stored in this run has its label at the printer, and they agree.
   mapfile -t caixas < <(sed -n 's/^Piloto: etiqueta \([0-9]*\) impressa$/\1/p' <<<"$out")
   [ "${#caixas[@]}" = 2 ] || fail "kapro-host $mode: esperava 2 caixas, vieram ${#caixas[@]}"
   nova=$(sed -n "s/^Piloto: caixa ${caixas[0]} reprocessada na etiqueta \([0-9]*\)$/\1/p" <<<"$out")
   [ -n "$nova" ] || fail "kapro-host $mode: a caixa ${caixas[0]} não foi reprocessada"
-  for _ in $(seq 100); do [ "$(labels_since "$road" "$marker" | wc -l)" -ge 3 ] && break; sleep 0.1; done
+  if [ -n "$mode" ]; then
+    grep -q "^Piloto: 2 etiquetas de uma pesagem impressas" <<<"$out" || fail "kapro-host $mode: múltiplas etiquetas"
+  fi
+  mapfile -t gravadas < <(psql -qtA -d "$db" -c "SELECT numero_caixa FROM kapro_pcp.lote_entrada
+                                                  WHERE usuario_criacao = 'OPERADOR' AND id_lote_entrada > $primeira
+                                                  ORDER BY id_lote_entrada")
+  for _ in $(seq 100); do [ "$(labels_since "$road" "$marker" | wc -l)" -ge "${#gravadas[@]}" ] && break; sleep 0.1; done
   mapfile -t etiquetas < <(labels_since "$road" "$marker")
-  [ "${#etiquetas[@]}" = 3 ] || fail "kapro-host $mode: esperava 3 etiquetas em $road, vieram ${#etiquetas[@]}"
-  check_box "${caixas[0]}" "${etiquetas[0]}"
-  check_box "${caixas[1]}" "${etiquetas[1]}"
-  check_box "$nova" "${etiquetas[2]}"
+  [ "${#etiquetas[@]}" = "${#gravadas[@]}" ] \
+    || fail "kapro-host $mode: ${#gravadas[@]} caixas gravadas, ${#etiquetas[@]} etiquetas em $road"
+  [ "${#gravadas[@]}" -ge "$([ -n "$mode" ] && echo 5 || echo 3)" ] || fail "kapro-host $mode: só ${#gravadas[@]} caixas"
+  for i in "${!gravadas[@]}"; do check_box "${gravadas[$i]}" "${etiquetas[$i]}"; done
+  for c in "${caixas[@]}" "$nova"; do printf '%s\n' "${gravadas[@]}" | grep -qx "$c" || fail "caixa $c sem linha"; done
   # The reprocessed box points to the old one, which is marked reprocessed and cancelled.
   [ "$(psql -qtA -d "$db" -c "SELECT n.reprocessamento || '/' || a.reprocessamento || '/' || a.cancelado
         FROM kapro_pcp.lote_entrada n JOIN kapro_pcp.lote_entrada a ON a.id_lote_entrada = n.id_lote_anterior
