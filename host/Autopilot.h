@@ -10,29 +10,47 @@ class QWidget;
 // the operator's password into the login and confirms it, saves a picture of the locked station,
 // presses F1, saves the unlocked station, types a demo product and reports the order the station
 // found for it, waits for the scale to offer a weight, confirms it with F5 and reports what the
-// station handed to printing, and leaves with Esc. It prints each step.
+// station handed to printing and the box it printed, `caixas` times. Then one weighing in
+// multiple-label mode printed as two boxes through the quantity dialog, and the first box
+// reprocessed (F7, identified by its number with a second-copy reason, weighed again), and it
+// leaves with Esc. It prints each step.
 class Autopilot : public QObject {
     Q_OBJECT
 public:
     // `produto`: the product code typed once the station is unlocked.
-    Autopilot(QString senha, QString pasta, QString produto = "1001", QObject* parent = nullptr);
+    Autopilot(QString senha, QString pasta, QString produto = "1001", int caixas = 1, QObject* parent = nullptr);
     // Starts watching for the windows; call before opening the station.
     void inicia();
     // Whether every step was done (the station opened, unlocked and closed).
     bool concluido() const { return passo_ == Passo::Concluido; }
 
 private:
-    enum class Passo { Login, Estacao, Liberada, Produto, Peso, Confirmacao, Concluido };
+    enum class Passo {
+        Login, Estacao, Liberada, Produto, Peso, Confirmacao, Impressa,
+        Multiplas, Quantidade, Reprocesso, Identificacao, ReprocessoPeso, ReprocessoImpresso, Concluido
+    };
     void tick();
     static QWidget* janela(const char* nome);
     void salva(QWidget* w, const QString& nome);
     void tecla(QWidget* janela, int key, const QString& texto = {});
     // Answers a station message that is in the way (OK), saying what it was.
     bool respondeMensagem();
+    // Labels the station reports printed, and the last one's box number.
+    static int impressas(QWidget* estacao);
+    static QString ultimaCaixa(QWidget* estacao);
+    // Waits for the scale to offer a weight and confirms it; true once F5 was pressed.
+    bool confirmaPeso(QWidget* estacao, const QString& imagem);
 
     QString senha_;
     QString pasta_;
     QString produto_;
+    int caixas_;
+    int pesadas_ = 0;          // boxes weighed one by one
+    int impressasAntes_ = 0;   // labels the station had printed before the step
+    QString primeiraCaixa_;
+    bool multiplas_ = false;   // the weighing in hand is the multiple-label one
+    bool reprocesso_ = false;  // the weighing in hand reprocesses a box
+    bool recusado_ = false;    // "&Imprimir" was refused while the box before was printing
     QTimer* timer_;
     Passo passo_ = Passo::Login;
     int espera_ = 0;

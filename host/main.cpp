@@ -37,14 +37,16 @@ struct Opcoes {
     QString biblioteca;
     QString conninfo;
     QString piloto; // folder of the pictures when the station drives itself
+    int caixas = 1; // boxes the autopilot weighs one by one
 };
 
 void uso() {
     std::fprintf(stderr,
                  "uso: kapro-host [--modeless] [--language N] [--company N] [--session-only] [--library ARQ] "
-                 "[--autopilot PASTA] [conexão]\n"
+                 "[--autopilot PASTA [--boxes N]] [conexão]\n"
                  "  conexão: texto de conexão do libpq (\"host=... dbname=... user=...\"); sem ele, as variáveis PG*.\n"
-                 "  --autopilot: a estação se conduz sozinha (senha em PGPASSWORD) e salva imagens na PASTA.\n"
+                 "  --autopilot: a estação se conduz sozinha (senha em PGPASSWORD) e salva imagens na PASTA:\n"
+                 "               pesa e etiqueta N caixas (1), duas etiquetas de uma pesagem e reprocessa a primeira.\n"
                  "  Numa planta: kapro-host \"service=kapro user=USUARIO\" (servidor e banco no arquivo de serviços\n"
                  "  do libpq); sem terminal, usuário e senha são pedidos numa janela.\n");
 }
@@ -77,6 +79,7 @@ bool leOpcoes(int argc, char** argv, Opcoes& o) {
         else if (a == "--company") { if (!valor(o.empresa)) return false; }
         else if (a == "--library" && i + 1 < argc) o.biblioteca = QString::fromLocal8Bit(argv[++i]);
         else if (a == "--autopilot" && i + 1 < argc) o.piloto = QString::fromLocal8Bit(argv[++i]);
+        else if (a == "--boxes") { if (!valor(o.caixas) || o.caixas < 1) return false; }
         else if (a == "-h" || a == "--help") return false;
         else if (!a.startsWith("--") && o.conninfo.isEmpty()) o.conninfo = a;
         else return false;
@@ -192,7 +195,7 @@ int main(int argc, char** argv) {
         if (!o.somenteSessao) {
             std::unique_ptr<Autopilot> piloto;
             if (!o.piloto.isEmpty()) {
-                piloto = std::make_unique<Autopilot>(kapro::env::variable("PGPASSWORD"), o.piloto);
+                piloto = std::make_unique<Autopilot>(kapro::env::variable("PGPASSWORD"), o.piloto, "1001", o.caixas);
                 piloto->inicia();
             }
             login(nullptr, o.modal);

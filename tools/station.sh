@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The main command: installs what is missing, builds, starts a private PostgreSQL with the
 # demo plant, and runs the station in the host (kapro-host) as the demo operator on the demo
-# station BALANCA-DEMO. Without a display it runs under xvfb-run, drives itself (login with
-# the demo password, F1, leave) and saves pictures of the windows.
+# station BALANCA-DEMO. Without a display it runs under xvfb-run and drives itself (login with
+# the demo password, F1, the demo product, three boxes weighed on the simulated scale and
+# labelled, the first one reprocessed, leave), then says where the labels and the pictures are.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh"
@@ -58,4 +59,23 @@ export XDG_RUNTIME_DIR=$KAPRO_VAR/xdg
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 0700 "$XDG_RUNTIME_DIR"
 pictures=${KAPRO_PICTURES:-$KAPRO_VAR/imagens}
 echo "Sem tela: a estação roda sob xvfb-run, conduzida sozinha; as imagens das janelas vão para $pictures"
-exec xvfb-run -a "$bin/kapro-host" --autopilot "$pictures" "$@" "$conninfo" </dev/null
+labels=$KAPRO_SINK_DIR/padrao
+mkdir -p "$labels" "$pictures"
+marker=$pictures/.inicio
+touch "$marker"
+status=0
+xvfb-run -a "$bin/kapro-host" --autopilot "$pictures" --boxes 3 "$@" "$conninfo" </dev/null || status=$?
+# What the station printed: the demo station prints on "TSPRN", the private spooler's default
+# queue, whose printer is the stand-in that keeps each label as a file (and a picture of it).
+echo
+echo "Etiquetas recebidas pela impressora simulada ($labels):"
+find "$labels" -maxdepth 1 -name '*.prn' -newer "$marker" | sort | while read -r f; do
+  echo "  $f  (figura: ${f%.prn}.png)"
+done
+echo "Caixas gravadas em KAPRO_PCP.LOTE_ENTRADA:"
+PGHOST=$KAPRO_TEST_PGHOST PGPORT=$KAPRO_PGPORT PGUSER=postgres psql -qAt -F '  ' -d kapro_demo -c \
+  "SELECT '  ' || numero_caixa, to_char(peso, 'FM990.000') || ' kg', to_char(data_etiqueta, 'DD/MM/YYYY HH24:MI:SS'),
+          CASE WHEN reprocessamento = 1 AND cancelado = 1 THEN 'reprocessada' WHEN reprocessamento = 1 THEN 'reprocesso' ELSE '' END
+     FROM kapro_pcp.lote_entrada WHERE usuario_criacao = '${KAPRO_USER:-OPERADOR}' ORDER BY id_lote_entrada" || true
+echo "Imagens das janelas: $pictures"
+exit $status

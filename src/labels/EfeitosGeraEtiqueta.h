@@ -39,4 +39,8 @@ public:
     virtual void OcultaConfirmacaoPesagem() = 0;
     // The box's internal labels were linked to its label: close and reopen Q_EtiquetaInterna.
     virtual void AtualizaEtiquetaInterna() = 0;
+    // A label of the job counts as done (printed, or stored by a job that does not print),
+    // with its box number: called before the refreshes, so the window learns what was printed
+    // only once it is known.
+    virtual void EtiquetaConcluida(const QString& numeroCaixa) { (void)numeroCaixa; }
 };

@@ -67,7 +67,7 @@ TFixCriticalSection& TravaPortaImpressora() {
 TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta& etq, EfeitosGeraEtiqueta* efeitos,
                                              AnfitriaoTarefas* anfitriao, ConfiguracaoGeraEtiqueta configuracao)
     : TarefaSincronizada(anfitriao), etiqueta_(etq), efeitos_(efeitos), cfg_(std::move(configuracao)),
-      mapa_(cfg_.mapa ? *cfg_.mapa : kapro::io::MapaPortas::daEstacao()) {}
+      mapa_(cfg_.mapa ? *cfg_.mapa : kapro::io::MapaPortas::daEstacao()), producaoDoTrabalho_(etq.producao) {}
 
 TGeraEtiquetaTesteira::~TGeraEtiquetaTesteira() { wait(); }
 
@@ -157,6 +157,8 @@ void TGeraEtiquetaTesteira::Execute() {
         etiqueta_.retornoValidacaoTesteira = d.sucesso;
         if (d.conta) {
             ++impressas_;
+            const QString caixa = etiqueta_.numeroCaixa;
+            Efeito(true, [caixa](EfeitosGeraEtiqueta& e) { e.EtiquetaConcluida(caixa); });
             Efeito(janela.BarraProgressao, [](EfeitosGeraEtiqueta& e) { e.AvancaBarraProgresso(); });
         }
         const int impressas = impressas_;
@@ -202,6 +204,9 @@ TGeraEtiquetaTesteira::Desfecho TGeraEtiquetaTesteira::ProcessaEtiqueta(int indi
         }
 
         bool fechaItem = false;
+        // Every label of the job is validated as the job was built (the store below marks the
+        // job's labels as production), so its first and later labels pass the same checks.
+        etiqueta_.producao = producaoDoTrabalho_;
         if (etiqueta_.validaTesteira) {
             const ResultadoValidacao r = ValidaEtiqueta(
                 etiqueta_, [this](const QString& t, int f, bool s) { MostraMensagemSincronizada(t, f, s); });

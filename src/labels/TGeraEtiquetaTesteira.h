@@ -137,6 +137,8 @@ private:
     std::unique_ptr<SaidaEtiqueta> saida_;
     int enviadas_ = 0;  // sends of the label in hand that reached the output
     bool anteriorReprocessado_ = false;
+    // `producao` as the job was built: what validation sees for every label.
+    int producaoDoTrabalho_ = 0;
     struct Mensagem {
         QString texto;
         int fonte;

@@ -20,6 +20,10 @@
 #include "weighing/PesagemBalanca.h"
 #include "weighing/TBalanca.h"
 #include "station/TF_ImpressaoEtiquetasTara.h"
+#include "EfeitosEstacao.h"
+#include "labels/ComandosImpressao.h"
+#include "labels/TGeraEtiquetaTesteira.h"
+#include "labels/TarefaSincronizada.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,7 +75,8 @@ TF_ImpressaoEtiquetas::TF_ImpressaoEtiquetas(TF_ImpressaoEtiquetasLogin* login)
       Q_Funcionario(BancoPrincipal), Q_LoteAbateOrdemProducao(BancoPrincipal), Q_UltimoLoteInformado(BancoPrincipal),
       Q_ResumoLote(BancoPrincipal), Q_Resumo(BancoPrincipal), Q_GRF(BancoPrincipal),
       Q_CarregaGRF(BancoPrincipal), Q_ListaBalanca(BancoPrincipal), Q_Tara(BancoPrincipal),
-      Q_RecipienteIndustrial(BancoPrincipal), login_(login) {
+      Q_RecipienteIndustrial(BancoPrincipal), Q_Produto(BancoPrincipal), Q_Layout_Ordem(BancoPrincipal),
+      Q_Layout_Secundario(BancoPrincipal), Q_Processo(BancoPrincipal), Q_Rastreabilidade(BancoPrincipal), login_(login) {
     setObjectName("F_ImpressaoEtiquetas");
     setWindowTitle("Saída da Produção");
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -89,9 +94,15 @@ TF_ImpressaoEtiquetas::TF_ImpressaoEtiquetas(TF_ImpressaoEtiquetasLogin* login)
         "       COALESCE(PE.HABILITADO_UE, 0) HABILITADO_UE,",
         "       P.IMPRIME_LOTE_ABATE_TESTEIRA, P.UTILIZA_CONTROLE_PARADAS, P.ID_MOTIVO_ESTORNO,",
         "       COALESCE(P.LIMITE_TEMPO_ESTORNO_ETIQUETA, 5) LIMITE_TEMPO_ESTORNO_ETIQUETA,",
-        "       P.UTILIZA_COLETA_AMOSTRA_LOTE, P.QUANTIDADE_SEGUNDA_VIA, P.CONFIRMAR_PRODUTO_SAIDA_PROD",
+        "       P.UTILIZA_COLETA_AMOSTRA_LOTE, P.QUANTIDADE_SEGUNDA_VIA, P.CONFIRMAR_PRODUTO_SAIDA_PROD,",
+        // The species of the three movement types, read with them.
+        "       MP.CODIGO_ESPECIE ESPECIE_PRODUCAO, MR.CODIGO_ESPECIE ESPECIE_REPROCESSAMENTO,",
+        "       MC.CODIGO_ESPECIE ESPECIE_RECLASSIFICACAO",
         "  FROM KAPRO_PCP.PARAMETROS P",
         "  LEFT JOIN KAPRO_PEC.PARAMETROS PE ON PE.CODIGO_EMPRESA = P.CODIGO_EMPRESA",
+        "  LEFT JOIN KAPRO_MAT.TIPO_MOVIMENTACAO MP ON MP.CODIGO_TIPO_MOVIMENTACAO = P.PRODUCAO",
+        "  LEFT JOIN KAPRO_MAT.TIPO_MOVIMENTACAO MR ON MR.CODIGO_TIPO_MOVIMENTACAO = P.REPROCESSAMENTO",
+        "  LEFT JOIN KAPRO_MAT.TIPO_MOVIMENTACAO MC ON MC.CODIGO_TIPO_MOVIMENTACAO = P.RECLASSIFICACAO",
         " WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA"});
     qryBalanca.setSql(QStringList{
         "SELECT /*PRG# 4902*/ PBI.DESCRICAO_BALANCA, PBI.ID_BALANCA, PBI.ID_PARAMETRO_BALANCA_ITEM, PBI.PORTA,",
@@ -125,6 +136,11 @@ TF_ImpressaoEtiquetas::TF_ImpressaoEtiquetas(TF_ImpressaoEtiquetasLogin* login)
     Q_UltimoLoteInformado.setSql(comandos::UltimoLoteInformado());
     Q_ResumoLote.setSql(comandos::ResumoLote());
     Q_Resumo.setSql(comandos::Resumo());
+    Q_Produto.setSql(comandos::EtiquetaPorCaixa());
+    Q_Layout_Ordem.setSql(comandos::LayoutsProduto());
+    Q_Layout_Secundario.setSql(comandos::LayoutSecundario());
+    Q_Processo.setSql(comandos::ProcessoEstacao());
+    Q_Rastreabilidade.setSql(comandos::Rastreabilidade());
 
     cmbBalanca->setModel(new kapro::ui::QueryTableModel(&qryBalanca, this));
     DBLookupComboBox2->setModel(login_->DS_Linha);
@@ -160,6 +176,12 @@ TF_ImpressaoEtiquetas::TF_ImpressaoEtiquetas(TF_ImpressaoEtiquetasLogin* login)
     TimerEtiquetaLida = temporizador(4000, false);
     TimerLeitorUSB = temporizador(200, false);
     connect(Timer1, &QTimer::timeout, this, &TF_ImpressaoEtiquetas::Timer1Timer);
+    connect(TimerEtiquetaLida, &QTimer::timeout, this, [this] {
+        if (pnlEtiquetaExpedida->isVisible()) {
+            pnlEtiquetaExpedida->hide();
+            TimerEtiquetaLida->stop();
+        }
+    });
 
     // The scale and the reader: their ports are the channels' own.
     pesagem = new PesagemBalanca(this);
@@ -320,6 +342,11 @@ void TF_ImpressaoEtiquetas::FormCreate() {
     sqlBuscaLote = Q_BuscaLote.sql();
 
     F_ControleParadaProducao = Cria<TF_ControleParadaProducao>(this);
+
+    // The label jobs' side of the window, on this (the UI) thread.
+    anfitriaoTarefas = std::make_unique<AnfitriaoTarefas>();
+    efeitosEstacao = std::make_unique<EfeitosEstacao>(this);
+    carregaConfiguracaoEtiquetas();
 }
 
 // ------------------------------------------------------------------ show
@@ -531,15 +558,11 @@ void TF_ImpressaoEtiquetas::Q_ParametrosAfterOpen() {
             windowTitle(), {"OK"}, "erro", this);
         throw Abort();
     }
-    auto especie = [this](const char* parametro) {
-        const QString tipo = Q_Parametros.fieldByName(parametro).asString();
-        if (tipo.isEmpty()) return QString();
-        return BuscaValor("KAPRO_MAT.TIPO_MOVIMENTACAO", "CODIGO_ESPECIE", "CODIGO_TIPO_MOVIMENTACAO", "", tipo)
-            .toString();
-    };
-    v_especieMovimento = especie("PRODUCAO");
-    v_especieReprocessamento = especie("REPROCESSAMENTO");
-    v_especieReclassificacao = especie("RECLASSIFICACAO");
+    // The species of each movement type (KAPRO_MAT.TIPO_MOVIMENTACAO.CODIGO_ESPECIE by
+    // CODIGO_TIPO_MOVIMENTACAO), read by the parameters' own statement.
+    v_especieMovimento = Q_Parametros.fieldByName("ESPECIE_PRODUCAO").asString();
+    v_especieReprocessamento = Q_Parametros.fieldByName("ESPECIE_REPROCESSAMENTO").asString();
+    v_especieReclassificacao = Q_Parametros.fieldByName("ESPECIE_RECLASSIFICACAO").asString();
 }
 
 void TF_ImpressaoEtiquetas::abreBalancas() {
@@ -573,12 +596,17 @@ int TF_ImpressaoEtiquetas::Mostra() {
 
 void TF_ImpressaoEtiquetas::FormClose(bool&) {
     pesagemAtiva = false;
+    // Jobs still running finish their labels without the window: its controls and its
+    // database connection stay until they have.
+    if (anfitriaoTarefas) anfitriaoTarefas->encerra();
     if (parametroPeriferico.TipoLeitor == "S") FechaPortaComunicacao();
 }
 
 void TF_ImpressaoEtiquetas::FormDestroy() {
     if (destruida_) return;
     destruida_ = true;
+    if (anfitriaoTarefas) anfitriaoTarefas->encerra();
+    v_gera_etiqueta.reset();
     Timer1->stop();
     Timer2->stop();
     delete F_ImpressaoEtiquetasTara;

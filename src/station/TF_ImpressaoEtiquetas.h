@@ -11,6 +11,17 @@
 #include <QDateTime>
 #include <QVector>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AnfitriaoTarefas;
+class EfeitosEstacao;
+class TGeraEtiquetaTesteira;
+struct ConfiguracaoGeraEtiqueta;
+struct EstacaoImpressao;
+struct LayoutsProduto;
+struct TEtiqueta;
 class QAbstractItemDelegate;
 class QCheckBox;
 class QComboBox;
@@ -156,7 +167,20 @@ public:
     bool controla_prateleira = false;
     QString tipo_prateleira;
     QString clausula_in;
-    QObject* v_gera_etiqueta = nullptr;
+    // The last label job: kept readable (processoTerminado) until the next job replaces it or
+    // the window closes; the window's job host keeps every job until it has ended.
+    std::shared_ptr<TGeraEtiquetaTesteira> v_gera_etiqueta;
+    // The label jobs' side of the window: jobs reach the controls only through these, on this
+    // thread. Closed (encerra) when the window closes, before its controls and the database go.
+    std::unique_ptr<AnfitriaoTarefas> anfitriaoTarefas;
+    std::unique_ptr<EfeitosEstacao> efeitosEstacao;
+    // How a built job starts; unset: on its own thread through the window's job host. Tests of
+    // the window that run inside a transaction of their own take the job here instead (a job's
+    // thread works on a connection of its own and would wait for that transaction's locks).
+    std::function<std::shared_ptr<TGeraEtiquetaTesteira>(const TEtiqueta&)> iniciaTrabalhoEtiqueta;
+    // What the window knows of the labels its jobs printed: how many, and the last box number.
+    int etiquetasImpressas = 0;
+    QString ultimaCaixaImpressa;
 
     // ---------------------------------------------------------------- pallets
     double nId_Pallet = 0, nId_PalletAnterior = 0;
@@ -207,6 +231,11 @@ public:
     kapro::db::Query Q_ListaBalanca;
     kapro::db::Query Q_Tara;
     kapro::db::Query Q_RecipienteIndustrial;
+    kapro::db::Query Q_Produto;                  // a stored label by its box number
+    kapro::db::Query Q_Layout_Ordem;             // the product's layouts for the order (and its print flag)
+    kapro::db::Query Q_Layout_Secundario;
+    kapro::db::Query Q_Processo;                 // the line's current process, for the job
+    kapro::db::Query Q_Rastreabilidade;          // pieces still allowed by the raw material
     // The slaughter lots typed for the next box (never sent to the database by itself).
     ListaLotesAbate Q_LoteAbate;
     kapro::ui::QueryTableModel* DS_OrdemProducao;
@@ -277,6 +306,8 @@ public:
     QCheckBox* CheckBox2;         // "&Pesagem Automática"
     QCheckBox* CheckBox1;         // "&Múltiplas Etiquetas"
     QGroupBox* gbRastreabilidade; // "Rastreabilidade Peças"
+    QLabel* lblRastreabilidade;   //   the pieces still allowed
+    QFrame* pnlEtiquetaExpedida;  // "Pesagem": shown a moment after each printed box
     QGroupBox* PnlPesos;          // the weights and their switches
     QFrame* pnlLoteAbate;         // "Lote Abate (F3)"
     QGroupBox* GroupBox3;
@@ -464,8 +495,11 @@ public:
     void VerificaPrateleira();
     // The weighing as shown now, for the print flow.
     PesagemConfirmada pesagemMostrada() const;
-    // The print flow's entry (labels of one confirmed weighing); returns the first box number.
-    QString ImprimeEtiqueta(int quantidade, const PesagemConfirmada& pesagem);
+    // The print flow's entry: builds the job of `quantidade` labels of one confirmed weighing and
+    // starts its thread; returns the first box number (`numeroCaixa` when given, else a new
+    // one; empty when there is no product). The window learns the outcome from the job.
+    QString ImprimeEtiqueta(int quantidade, const PesagemConfirmada& pesagem, const QString& numeroCaixa = {},
+                            bool somenteImpressao = false);
     // A full pallet is closed, its label printed and the next opened before the next box.
     void EncerraPalletCompleto();
 
@@ -474,8 +508,32 @@ public:
     void LocalizaProdutoGTIN();
     void habilitarPallet(bool imprimeEtiquetaPallet);
 
-    // ---------------------------------------------------------------- printing
+    // ---------------------------------------------------------------- printing (...Impressao.cpp)
+    // Whether labels of the product are printed at all (its flag, and the line's process).
+    bool ImprimirEtiqueta(const QString& codigo_produto);
+    // The product's primary layout for the order (the station's own when it does not use the
+    // product's), and its secondary one (0 when none or inactive).
+    double BuscaLayoutImpressao();
+    double buscaLayoutImpressaoSecundario();
+    // Reopens the traceability of the product's pieces for the item; errors are ignored.
+    void AtualizaRastreabilidadeProduto(const QString& codigo_produto, double id_item_tabela_pcp);
+    // The same for the item it holds, after a printed box (only while the group is shown).
+    void ReabreRastreabilidade();
+    // Reprocessing (F7 while the label panel is hidden): identifies a stored box and sets the
+    // station up to weigh and label it again under a new record.
     void B_ReprocessamentoClick();
+    // Asks the operator for the box to reprocess through the label identification dialog; its
+    // box number, none when cancelled.
+    std::optional<QString> IdentificaEtiquetaReprocesso();
+    // The label thread's settings for this station's jobs (the confirmation panel's pause from
+    // the station's settings, [Etiquetas] PausaConfirmacaoMs, 800 by default).
+    ConfiguracaoGeraEtiqueta configuracaoEtiquetas() const;
+    // A label of a job was printed (the jobs' window side calls it).
+    void EtiquetaConcluida(const QString& numeroCaixa);
+    // Reopens the summary of this terminal's labels with its parameters, keeping the selection.
+    void ReabreResumo();
+    // The open pallet's query after a printed box (pallets arrive with their feature).
+    void AtualizaPalletImpressao();
     // The graphic packages the order's layouts need (GRF): reopened when the product is left.
     void AbreQ_GRF();
     void Q_GRFBeforeOpen();
@@ -576,6 +634,17 @@ private:
     int pecasTara_ = 0;
     // A confirmation is running: readings do not start another one.
     bool confirmando_ = false;
+    // The print flow's reads of the product's layouts, once per job.
+    LayoutsProduto consultaLayouts();
+    // The process of the line for the job (Q_Processo), reopened once per job.
+    void reabreProcesso();
+    // The station's state for a job, gathered from its fields, queries and the login.
+    EstacaoImpressao estacaoImpressao(int quantidade, const PesagemConfirmada& pesagem, bool somenteImpressao);
+    // The lot parameters of the lot shown (Q_ParametroLote), reopened when they are not those.
+    void reabreParametroLote(double numeroLote);
+    void MostraRastreabilidade();
+    void carregaConfiguracaoEtiquetas();
+    int pausaConfirmacaoMs_ = 800;
 };
 
 // Whether a control is shown white (ready for typing) or grey (locked).

@@ -5,6 +5,7 @@
 #include "TF_ImpressaoEtiquetas.h"
 
 #include "TF_ControleParadaProducao.h"
+#include "TF_ImpressaoEtiquetaQuantidade.h"
 #include "TF_ImpressaoEtiquetasLogin.h"
 #include "forms/HabilitaControles.h"
 #include "forms/Lampada.h"
@@ -382,9 +383,11 @@ void TF_ImpressaoEtiquetas::LocalizaProximaOrdem() {
         return;
     }
     if (replicar != 0 && multiplas_etiquetas) {
-        // The label quantity dialog is confirmed and closed (the multiple-label feature).
+        // The label quantity dialog's run is cancelled and the dialog left.
         registra("F_ImpressaoEtiquetaQuantidade.SpeedButton1Click");
         registra("F_ImpressaoEtiquetaQuantidade.B_SairClick");
+        F_ImpressaoEtiquetaQuantidade->SpeedButton1Click();
+        if (F_ImpressaoEtiquetaQuantidade->isVisible()) F_ImpressaoEtiquetaQuantidade->B_SairClick();
         LedConfirma->setAcesa(false);
         Edit2->clear();
         Label5->clear();

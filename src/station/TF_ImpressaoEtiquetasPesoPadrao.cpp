@@ -189,6 +189,10 @@ void TF_ImpressaoEtiquetas::ndtPesoPadraoExit() {
 void TF_ImpressaoEtiquetas::ConfiguraDataImpressao() {
     registra("ConfiguraDataImpressao");
     gbRastreabilidade->setVisible(utilizaControlePC);
+    // The pieces' traceability, read only while its group is shown.
+    if (utilizaControlePC && Q_DetalhesProduto.active())
+        AtualizaRastreabilidadeProduto(QString::number(qint64(detalhe("CODIGO_PRODUTO").toDouble())),
+                                       detalhe("ID_ITEM_TABELA_PCP").toDouble());
     {
         Query q(BancoPrincipal);
         q.setSql(comandos::FuncionarioAlteraDataImpressa());

@@ -46,7 +46,11 @@ bool TF_ImpressaoEtiquetas::FormKeyDown(QKeyEvent* e) {
         if (pnlPallet->isVisibleTo(this) && b_reabrirpallet->isVisibleTo(this)) b_reabrirpalletClick();
         return false;
     case Qt::Key_F7:
-        if (pnlEtiqueta->isVisibleTo(this)) edtEtiqueta->setFocus();
+        // The label panel takes the key for its code; otherwise F7 is reprocessing.
+        if (pnlEtiqueta->isVisibleTo(this))
+            edtEtiqueta->setFocus();
+        else
+            B_ReprocessamentoClick();
         return false;
     case Qt::Key_F10: B_SegundaViaClick(); return false;
     case Qt::Key_F11: B_EstornoClick(); return false;

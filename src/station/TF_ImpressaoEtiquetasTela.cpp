@@ -298,6 +298,25 @@ void TF_ImpressaoEtiquetas::montaTela() {
     lblPesagemRealizada->setAlignment(Qt::AlignCenter);
     gw->addWidget(LedConfirma, 2, 0);
     gw->addWidget(lblPesagemRealizada, 2, 1);
+    // The printed-box confirmation: green, a moment after each box that went well.
+    auto* expedida = new QLabel("Pesagem", pesagem);
+    expedida->setObjectName("pnlEtiquetaExpedida");
+    expedida->setAlignment(Qt::AlignCenter);
+    expedida->setFrameShape(QFrame::StyledPanel);
+    expedida->setAutoFillBackground(true);
+    {
+        QPalette p = expedida->palette();
+        p.setColor(QPalette::Window, QColor(0, 160, 0));
+        p.setColor(QPalette::WindowText, Qt::white);
+        expedida->setPalette(p);
+        QFont f = expedida->font();
+        f.setBold(true);
+        f.setPointSize(f.pointSize() + 6);
+        expedida->setFont(f);
+    }
+    pnlEtiquetaExpedida = expedida;
+    gw->addWidget(pnlEtiquetaExpedida, 2, 2, 1, 3);
+    pnlEtiquetaExpedida->hide();
     CheckBox5 = marca(pesagem, "CheckBox5", "Peso Padrão");
     cbPesoPadraoVariavel = marca(pesagem, "cbPesoPadraoVariavel", "&Peso Padrão Variável");
     ndtPesoPadrao = new TNumEdit(pesagem);
@@ -388,6 +407,8 @@ void TF_ImpressaoEtiquetas::montaTela() {
     esquerda->addLayout(lotes);
     gbRastreabilidade = new QGroupBox("Rastreabilidade Peças", Corpo);
     gbRastreabilidade->setObjectName("gbRastreabilidade");
+    lblRastreabilidade = rotulo(gbRastreabilidade, "lblRastreabilidade");
+    (new QHBoxLayout(gbRastreabilidade))->addWidget(lblRastreabilidade);
     esquerda->addWidget(gbRastreabilidade);
     pnlPallet = painel(Corpo, "pnlPallet");
     auto* pallet = new QHBoxLayout(pnlPallet);

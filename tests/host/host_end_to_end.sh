@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # The station as an operator meets it: kapro-host on the real library and a fresh copy of the
 # demo database, offscreen, from the login to the unlocked station, a demo product and its order,
-# a box weighed on the simulated scale and confirmed, and back to LibExit.
+# boxes weighed on the simulated scale and confirmed, their labels at the printer stand-in and
+# their rows in KAPRO_PCP.LOTE_ENTRADA, the first box reprocessed, and back to LibExit. The
+# modal run prints through the spooler (the station's "TSPRN", the private cupsd's default
+# queue), the modeless one straight to a network printer (host:port, raw TCP).
 set -euo pipefail
 bin=$1
 export PGHOST=$KAPRO_TEST_PGHOST PGPORT=$KAPRO_TEST_PGPORT PGUSER=postgres
 db=kt_host_$$
 pictures=$(mktemp -d)
 sim_pid=
-trap 'psql -q -d postgres -c "DROP DATABASE IF EXISTS $db WITH (FORCE)" >/dev/null 2>&1; [ -z "$sim_pid" ] || kill "$sim_pid" 2>/dev/null; rm -rf "$pictures"' EXIT
+sink_pid=
+trap 'psql -q -d postgres -c "DROP DATABASE IF EXISTS $db WITH (FORCE)" >/dev/null 2>&1; [ -z "$sim_pid" ] || kill "$sim_pid" 2>/dev/null; [ -z "$sink_pid" ] || kill "$sink_pid" 2>/dev/null; rm -rf "$pictures"' EXIT
 psql -q -d postgres -c "CREATE DATABASE $db TEMPLATE kapro_modelo" >/dev/null
 
 # The demo station's serial scale (COM1): kapro-scale-sim on a pseudo-terminal that the
@@ -27,11 +31,68 @@ start_scale() {
 start_scale
 
 fail() { echo "FALHOU: $*"; exit 1; }
+
+# The network printer: a printer stand-in of this test on a free port.
+start_sink() {
+  mkdir -p "$pictures/rede"
+  "$bin/kapro-printer-sink" --port 0 --dir "$pictures/rede" >"$pictures/rede.out" 2>&1 </dev/null &
+  sink_pid=$!
+  for _ in $(seq 100); do grep -q '^pronta' "$pictures/rede.out" 2>/dev/null && break; sleep 0.05; done
+  sink_addr=$(sed -n 's/^tcp //p' "$pictures/rede.out")
+  [ -n "$sink_addr" ] || fail "o receptor de etiquetas não abriu"
+}
+start_sink
+[ -n "${KAPRO_SINK_DIR:-}" ] && [ -n "${CUPS_SERVER:-}" ] || fail "sem KAPRO_SINK_DIR/CUPS_SERVER: rode pelos serviços de teste"
+spool_dir=$KAPRO_SINK_DIR/padrao
+
+# Every label the sink received since `since` (a marker file) in `dir`, in order.
+labels_since() { find "$1" -maxdepth 1 -name '*.prn' -newer "$2" | sort; }
+
+# A stored box and its label agree: box number, product, net weight, lot and date.
+check_box() { # box label-file
+  local row
+  row=$(psql -qtA -F'|' -d "$db" -c "SELECT p.codigo_produto, to_char(l.peso, 'FM990.000'), pl.numero_lote,
+          to_char(l.data_producao, 'DD/MM/YYYY'), l.usuario_criacao
+     FROM kapro_pcp.lote_entrada l JOIN kapro_ven.produto p ON p.sequencial_produto = l.sequencial_produto
+     LEFT JOIN kapro_pcp.parametro_lote pl ON pl.id_parametro_lote = l.id_parametro_lote
+    WHERE l.numero_caixa = '$1'")
+  [ -n "$row" ] || fail "caixa $1 sem linha em LOTE_ENTRADA"
+  IFS='|' read -r produto peso lote data usuario <<<"$row"
+  [ "$usuario" = OPERADOR ] || fail "caixa $1 gravada por $usuario"
+  local texto; texto=$(iconv -f WINDOWS-1252 -t UTF-8 "$2" 2>/dev/null || cat "$2")
+  for esperado in "Caixa: $1" "Código: $produto" "Peso líquido: ${peso/./,} kg" "Produção: $data"; do
+    grep -qF "$esperado" <<<"$texto" || fail "etiqueta da caixa $1 ($2) sem \"$esperado\""
+  done
+  # The bar code carries the net weight (3103), the production date (11) and the box (21).
+  local kg=${peso/./}; kg=$(printf '%06d' "$((10#$kg))")
+  grep -qF "3103$kg" <<<"$texto" || fail "código de barras da caixa $1 sem o peso $peso"
+  grep -qF "21$1" <<<"$texto" || fail "código de barras sem a caixa $1"
+  echo "caixa $1: produto $produto, líquido $peso kg, lote $lote, $data — etiqueta $(basename "$2")"
+}
+
 # Modal, as the plant's host calls it, and modeless, where the host's own loop keeps it alive.
 for mode in "" --modeless; do
   status=0
+  marker=$pictures/antes$mode
+  touch "$marker"; sleep 1
+  if [ -z "$mode" ]; then
+    road=$spool_dir
+    psql -qtA -d "$db" -c "UPDATE kapro_pcp.parametro_balanca SET porta_impressora_1 = 'TSPRN' WHERE estacao = 'BALANCA-DEMO'" >/dev/null
+    bruto=19.850 liquido=18.800
+  else
+    # A network printer, and the product weighed at its standard weight, which the operator
+    # may use: the road of several labels for one weighing.
+    road=$pictures/rede
+    psql -qtA -d "$db" -c "UPDATE kapro_pcp.parametro_balanca SET porta_impressora_1 = '$sink_addr' WHERE estacao = 'BALANCA-DEMO';
+      UPDATE kapro_rh.funcionario SET utiliza_peso_padrao = 1 WHERE username = 'OPERADOR';
+      UPDATE kapro_ven.produto SET permite_peso_padrao = 1, tipo_peso_padrao = 'A' WHERE codigo_produto = 1001" >/dev/null
+    bruto=19.050 liquido=18.000
+  fi
+  # The boxes of this run: the operator's, numbered after those of the run before.
+  primeira=$(psql -qtA -d "$db" -c "SELECT COALESCE(MAX(id_lote_entrada), 0) FROM kapro_pcp.lote_entrada
+                                      WHERE usuario_criacao = 'OPERADOR'")
   out=$(QT_QPA_PLATFORM=offscreen ClientName=BALANCA-DEMO PGPASSWORD=kapro timeout 120 \
-        "$bin/kapro-host" $mode --autopilot "$pictures" "host=127.0.0.1 port=$PGPORT dbname=$db user=OPERADOR" \
+        "$bin/kapro-host" $mode --autopilot "$pictures" --boxes 2 "host=127.0.0.1 port=$PGPORT dbname=$db user=OPERADOR" \
         </dev/null 2>&1) || status=$?
   echo "$out"
   [ "$status" -eq 0 ] || fail "kapro-host $mode saiu com $status"
@@ -39,18 +100,41 @@ for mode in "" --modeless; do
                   "Piloto: F1 liberou a estação" "Piloto: produto 1001 digitado" \
                   "Piloto: produto 1001 na ordem 1001 - Desossa traseiro - picanha e contrafilé" \
                   "Piloto: PICANHA BOVINA RESFRIADA A VÁCUO, lote 1" \
-                  "Piloto: balança ofereceu 19.850 kg bruto, tara 1.050 kg, líquido 18.800 kg" \
-                  "Piloto: pesagem confirmada: 1 etiqueta(s), bruto 19.850 kg, tara 1.050 kg, líquido 18.800 kg, 10 peça(s)" \
+                  "Piloto: balança ofereceu $bruto kg bruto, tara 1.050 kg, líquido $liquido kg" \
+                  "Piloto: pesagem confirmada: 1 etiqueta(s), bruto $bruto kg, tara 1.050 kg, líquido $liquido kg, 10 peça(s)" \
                   "Piloto: concluído"; do
     grep -qF "$expected" <<<"$out" || fail "kapro-host $mode: faltou: $expected"
   done
+  # Two boxes one by one (with several labels of one weighing on the network road), then the
+  # first one reprocessed: each box stored in this run has its label at the printer, and they agree.
+  mapfile -t caixas < <(sed -n 's/^Piloto: etiqueta \([0-9]*\) impressa$/\1/p' <<<"$out")
+  [ "${#caixas[@]}" = 2 ] || fail "kapro-host $mode: esperava 2 caixas, vieram ${#caixas[@]}"
+  nova=$(sed -n "s/^Piloto: caixa ${caixas[0]} reprocessada na etiqueta \([0-9]*\)$/\1/p" <<<"$out")
+  [ -n "$nova" ] || fail "kapro-host $mode: a caixa ${caixas[0]} não foi reprocessada"
+  if [ -n "$mode" ]; then
+    grep -q "^Piloto: 2 etiquetas de uma pesagem impressas" <<<"$out" || fail "kapro-host $mode: múltiplas etiquetas"
+  fi
+  mapfile -t gravadas < <(psql -qtA -d "$db" -c "SELECT numero_caixa FROM kapro_pcp.lote_entrada
+                                                  WHERE usuario_criacao = 'OPERADOR' AND id_lote_entrada > $primeira
+                                                  ORDER BY id_lote_entrada")
+  for _ in $(seq 100); do [ "$(labels_since "$road" "$marker" | wc -l)" -ge "${#gravadas[@]}" ] && break; sleep 0.1; done
+  mapfile -t etiquetas < <(labels_since "$road" "$marker")
+  [ "${#etiquetas[@]}" = "${#gravadas[@]}" ] \
+    || fail "kapro-host $mode: ${#gravadas[@]} caixas gravadas, ${#etiquetas[@]} etiquetas em $road"
+  [ "${#gravadas[@]}" -ge "$([ -n "$mode" ] && echo 5 || echo 3)" ] || fail "kapro-host $mode: só ${#gravadas[@]} caixas"
+  for i in "${!gravadas[@]}"; do check_box "${gravadas[$i]}" "${etiquetas[$i]}"; done
+  for c in "${caixas[@]}" "$nova"; do printf '%s\n' "${gravadas[@]}" | grep -qx "$c" || fail "caixa $c sem linha"; done
+  # The reprocessed box points to the old one, which is marked reprocessed and cancelled.
+  [ "$(psql -qtA -d "$db" -c "SELECT n.reprocessamento || '/' || a.reprocessamento || '/' || a.cancelado
+        FROM kapro_pcp.lote_entrada n JOIN kapro_pcp.lote_entrada a ON a.id_lote_entrada = n.id_lote_anterior
+       WHERE n.numero_caixa = '$nova'")" = 1/1/1 ] || fail "reprocessamento de ${caixas[0]} em $nova"
 done
 for picture in login estacao_bloqueada estacao_liberada estacao_produto estacao_peso estacao_confirmada; do
   [ -s "$pictures/$picture.png" ] || fail "imagem $picture.png não foi salva"
 done
 # The session rows were taken over and the port the login stored is the station's.
 [ "$(psql -qtA -d "$db" -c "SELECT count(*) FROM kapro.kapro_session_dados")" = 0 ] || fail "linhas de sessão ficaram"
-[ "$(psql -qtA -d "$db" -c "SELECT porta_impressora_1 FROM kapro_pcp.parametro_balanca WHERE estacao = 'BALANCA-DEMO'")" = TSPRN ] \
+[ "$(psql -qtA -d "$db" -c "SELECT porta_impressora_1 FROM kapro_pcp.parametro_balanca WHERE estacao = 'BALANCA-DEMO'")" = "$sink_addr" ] \
   || fail "porta da impressora"
 # Failures before the login window are told by their cause, in Portuguese, with libpq's text.
 falha() { # expected message, connection text, password

@@ -74,6 +74,7 @@ public:
     void MostraConfirmacaoPesagem() override { grava("MostraConfirmacaoPesagem"); }
     void OcultaConfirmacaoPesagem() override { grava("OcultaConfirmacaoPesagem"); }
     void AtualizaEtiquetaInterna() override { grava("AtualizaEtiquetaInterna"); }
+    void EtiquetaConcluida(const QString& caixa) override { grava("EtiquetaConcluida", caixa); }
 
 private:
     void grava(const QString& nome, const QString& texto = {}, int fonte = 0) {

@@ -89,18 +89,22 @@ TEST_F(GeraEtiquetaTest, CadaEtiquetaTemSeuDesfechoEOProgressoContaSoAsImpressas
     EXPECT_EQ(efeitos.mensagens()[0].fonte, 35);
     EXPECT_EQ(efeitos.nomes(),
               (QStringList{"IniciaStatusImpressao", "IniciaBarraProgresso",
-                           // label 1: printed
-                           "AvancaBarraProgresso", "AtualizaStatusImpressao", "AtualizaResumo",
+                           // label 1: printed, and only then told to the window
+                           "EtiquetaConcluida", "AvancaBarraProgresso", "AtualizaStatusImpressao", "AtualizaResumo",
                            "MostraConfirmacaoPesagem", "OcultaConfirmacaoPesagem",
                            // label 2: refused, the previous label's outcome is not reported for it
                            "MostraMensagemSincronizada", "AtualizaStatusImpressao", "AtualizaResumo",
                            // label 3: printed
-                           "AvancaBarraProgresso", "AtualizaStatusImpressao", "AtualizaResumo",
+                           "EtiquetaConcluida", "AvancaBarraProgresso", "AtualizaStatusImpressao", "AtualizaResumo",
                            "MostraConfirmacaoPesagem", "OcultaConfirmacaoPesagem"}));
     QStringList status;
     for (const auto& c : efeitos.chamadas())
         if (c.nome == "AtualizaStatusImpressao") status << c.texto;
     EXPECT_EQ(status, (QStringList{"1 de 3", "1 de 3", "2 de 3"}));
+    QStringList concluidas;
+    for (const auto& c : efeitos.chamadas())
+        if (c.nome == "EtiquetaConcluida") concluidas << c.texto;
+    EXPECT_EQ(concluidas, caixas()) << "the window hears of the printed boxes only";
     EXPECT_EQ(t->etiquetasImpressas(), 2);
     EXPECT_FALSE(t->sucesso());
     EXPECT_FALSE(t->trabalhoAbortado());

@@ -81,7 +81,9 @@ TEST_F(ConfirmacaoTest, TheChecksOfAConfirmation) {
             EXPECT_EQ(e->chamadas.contains("ImprimeEtiqueta"), c.imprime);
             if (c.texto.isEmpty()) {
                 EXPECT_TRUE(mostrados(antes).isEmpty()) << mostrados(antes).join(" / ").toStdString();
-                EXPECT_TRUE(e->validou);
+                // The box went to printing as one job; its outcome is the job's, not the window's.
+                EXPECT_EQ(trabalhos.size(), 1u);
+                EXPECT_FALSE(e->validou);
                 EXPECT_FALSE(e->BitBtn3->isEnabled()) << "a weighing is confirmed once";
                 return;
             }

@@ -8,6 +8,7 @@
 #include "forms/TF_PesquisaGlobal5.h"
 #include "station/TF_ImpressaoEtiquetas.h"
 #include "station/TF_ImpressaoEtiquetasMensagem.h"
+#include "labels/TGeraEtiquetaTesteira.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -38,7 +39,15 @@ protected:
         dialogos.answer(kapro::ui::ScriptedDialogs::showing([this, usa, &aberta](QDialog* d) {
             continuaTransacao();
             aberta = true;
-            usa(static_cast<TF_ImpressaoEtiquetas*>(d));
+            auto* e = static_cast<TF_ImpressaoEtiquetas*>(d);
+            trabalhos.clear();
+            // Jobs are kept, not started: their thread would wait on this test's transaction.
+            if (guardaTrabalhos)
+                e->iniciaTrabalhoEtiqueta = [this](const TEtiqueta& j) {
+                    trabalhos.push_back(j);
+                    return std::shared_ptr<TGeraEtiquetaTesteira>();
+                };
+            usa(e);
             if (d->isVisible()) tecla(static_cast<TF_ImpressaoEtiquetas*>(d), Qt::Key_Escape);
         }));
         confirma("kapro");
@@ -70,4 +79,7 @@ protected:
 
     kapro::ui::ScriptedDialogs dialogos;
     std::unique_ptr<TF_PesquisaGlobal5> pesquisa;
+    // The label jobs the station built, in order (while guardaTrabalhos).
+    bool guardaTrabalhos = true;
+    std::vector<TEtiqueta> trabalhos;
 };
