@@ -20,11 +20,3 @@ void TF_ImpressaoEtiquetas::B_SegundaViaClick() { registra("B_SegundaViaClick");
 void TF_ImpressaoEtiquetas::B_UltimaEtiquetaClick() { registra("B_UltimaEtiquetaClick"); }
 void TF_ImpressaoEtiquetas::b_palletClick() { registra("b_palletClick"); }
 void TF_ImpressaoEtiquetas::b_reabrirpalletClick() { registra("b_reabrirpalletClick"); }
-void TF_ImpressaoEtiquetas::btnLerPreEtiquetaClick() { registra("btnLerPreEtiquetaClick"); }
-
-bool TF_ImpressaoEtiquetas::ProdutoIdentificadoPorCodigoBarras() {
-    registra("ProdutoIdentificadoPorCodigoBarras");
-    return false;
-}
-
-bool TF_ImpressaoEtiquetas::LeituraEtiquetaTomaF3() { return false; }

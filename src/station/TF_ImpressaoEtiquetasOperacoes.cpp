@@ -3,13 +3,6 @@
 
 #include "TF_ImpressaoEtiquetas.h"
 
-// Internal labels and product bar codes.
-bool TF_ImpressaoEtiquetas::LeEtiquetasInternas() {
-    registra("LeEtiquetasInternas");
-    return false;
-}
-void TF_ImpressaoEtiquetas::LocalizaProdutoGTIN() { registra("LocalizaProdutoGTIN"); }
-
 // Pallets and GRF labels.
 void TF_ImpressaoEtiquetas::habilitarPallet(bool imprimeEtiquetaPallet) {
     (void)imprimeEtiquetaPallet;
