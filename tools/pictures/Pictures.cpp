@@ -56,6 +56,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+// The reading dialogs (RetratosLeitura.cpp).
+void retrataLeitura(Retratos& r);
+
 namespace {
 
 // Saves a window of the station through its modal show, as the station would show it.
@@ -355,6 +358,7 @@ int main(int argc, char** argv) {
         retrataParada(retratos);
         retrataGrf(retratos);
         retrataIdentificacao(retratos);
+        retrataLeitura(retratos);
     }
     Biblioteca::LibExit();
     kapro::db::Session::defaultSession().disconnect(handle);
