@@ -66,7 +66,7 @@ VALUES (101, NULL,      1, 1, 10, 'N', NULL, 1001),
 INSERT INTO kapro_pcp.producao_automatica
        (id_producao_automatica, id_linha_producao, id_pre_etiqueta, id_lote_entrada, data_producao,
         data_criacao, usuario_criacao, mensagem_erro, id_tabela_pcp, origem_automatica)
-VALUES (nextval('kapro_pcp.sq_producao_automatica'), 1, 104, 900001,
+VALUES (900104, 1, 104, 900001,
         date_trunc('day', kapro.data_hora_servidor()), kapro.data_hora_servidor() - interval '50 minutes',
         'OPERADOR', 'Gerado Lote Entrada (Saída de Produção)', 1001, 0);
 
