@@ -163,6 +163,13 @@ void Autopilot::tick() {
             if (pesagem.isEmpty()) return;
             std::printf("Piloto: pesagem confirmada: %s\n", qPrintable(pesagem));
             salva(estacao, "estacao_confirmada");
+            pesagemAnterior_ = pesagem;
+            passo_ = Passo::Leitura;
+            espera_ = 0;
+        }
+        return;
+    case Passo::Leitura:
+        if (QWidget* estacao = janela("F_ImpressaoEtiquetas"); estacao && passoLeitura(estacao)) {
             tecla(estacao, Qt::Key_Escape);
             passo_ = Passo::Concluido;
             timer_->stop();

@@ -10,7 +10,9 @@ class QWidget;
 // the operator's password into the login and confirms it, saves a picture of the locked station,
 // presses F1, saves the unlocked station, types a demo product and reports the order the station
 // found for it, waits for the scale to offer a weight, confirms it with F5 and reports what the
-// station handed to printing, and leaves with Esc. It prints each step.
+// station handed to printing; then reads a pre-label of the portioned filé mignon with the
+// internal labels of its pieces and confirms that box too (AutopilotLeitura.cpp), and leaves
+// with Esc. It prints each step.
 class Autopilot : public QObject {
     Q_OBJECT
 public:
@@ -22,13 +24,20 @@ public:
     bool concluido() const { return passo_ == Passo::Concluido; }
 
 private:
-    enum class Passo { Login, Estacao, Liberada, Produto, Peso, Confirmacao, Concluido };
+    enum class Passo { Login, Estacao, Liberada, Produto, Peso, Confirmacao, Leitura, Concluido };
     void tick();
     static QWidget* janela(const char* nome);
     void salva(QWidget* w, const QString& nome);
     void tecla(QWidget* janela, int key, const QString& texto = {});
     // Answers a station message that is in the way (OK), saying what it was.
     bool respondeMensagem();
+    // The reading box: a pre-label (F9), the internal labels of its pieces, the weight and F5;
+    // true once its weighing was confirmed.
+    bool passoLeitura(QWidget* estacao);
+    // Types a code and Enter into a field.
+    void digita(QWidget* campo, const QString& texto);
+    int etapaLeitura_ = 0;
+    QString pesagemAnterior_;
 
     QString senha_;
     QString pasta_;

@@ -11,6 +11,7 @@
 --   105  picanha, amostra do lote ainda não coletada: recusada com a coleta ligada
 --   106  picanha com identificação alfanumérica "PE00106"
 --   107  picanha com 0 peças no código e na pré-etiqueta: recusada
+--   108  filé mignon porcionado, ordem 1012, 3 peças com etiqueta interna
 --
 -- Etiqueta interna (22 dígitos): item da ordem (10) + produto (8) + 4 livres.
 -- O filé mignon porcionado (1012, ordem 1012 item 10121) exige as etiquetas
@@ -29,8 +30,8 @@ INSERT INTO kapro_ven.produto
         codigo_unidade_medida, utiliza_pre_pesagem, utiliza_recipiente_industrial, codigo_linha)
 VALUES (15, 1012, 'FILÉ MIGNON BOVINO PORCIONADO', 50101, '7891234000156', 1,
         0, NULL, 6,
-        0.010, 0.100, 'CX',
-        6.000, 6.500, NULL, 45,
+        0.015, 0.100, 'CX',
+        18.000, 19.050, NULL, 45,
         'E', 1, 1,
         'KG', 0, 0, 1);
 
@@ -61,7 +62,8 @@ VALUES (101, NULL,      1, 1, 10, 'N', NULL, 1001),
        (104, NULL,      1, 1, 10, 'N', NULL, 1001),
        (105, NULL,      1, 1, 10, 'S', NULL, 1001),
        (106, 'PE00106', 1, 1,  9, 'N', NULL, 1001),
-       (107, NULL,      1, 1,  0, 'N', NULL, 1001);
+       (107, NULL,      1, 1,  0, 'N', NULL, 1001),
+       (108, NULL,     15, 1,  3, 'N', NULL, 1012);
 
 INSERT INTO kapro_pcp.producao_automatica
        (id_producao_automatica, id_linha_producao, id_pre_etiqueta, id_lote_entrada, data_producao,
@@ -71,12 +73,12 @@ VALUES (900104, 1, 104, 900001,
         'OPERADOR', 'Gerado Lote Entrada (Saída de Produção)', 1001, 0);
 
 INSERT INTO kapro_pcp.etiqueta_interna (id_etiqueta_interna, codigo_barra, sequencial_produto, id_lote_entrada) VALUES
-    (101, '0000010121000010120001', 15, NULL),
-    (102, '0000010121000010120002', 15, NULL),
-    (103, '0000010121000010120003', 15, NULL),
-    (104, '0000010121000010120004', 15, NULL),
-    (105, '0000010121000010120005', 15, NULL),
-    (106, '0000010121000010120006', 15, NULL),
-    (107, '0000010121000010010007',  1, NULL),
-    (108, '0000010011000010120008', 15, NULL),
-    (109, '0000010121000010120009', 15, 900001);
+    (9101, '0000010121000010120001', 15, NULL),
+    (9102, '0000010121000010120002', 15, NULL),
+    (9103, '0000010121000010120003', 15, NULL),
+    (9104, '0000010121000010120004', 15, NULL),
+    (9105, '0000010121000010120005', 15, NULL),
+    (9106, '0000010121000010120006', 15, NULL),
+    (9107, '0000010121000010010007',  1, NULL),
+    (9108, '0000010011000010120008', 15, NULL),
+    (9109, '0000010121000010120009', 15, 900001);

@@ -41,11 +41,14 @@ for mode in "" --modeless; do
                   "Piloto: PICANHA BOVINA RESFRIADA A VÁCUO, lote 1" \
                   "Piloto: balança ofereceu 19.850 kg bruto, tara 1.050 kg, líquido 18.800 kg" \
                   "Piloto: pesagem confirmada: 1 etiqueta(s), bruto 19.850 kg, tara 1.050 kg, líquido 18.800 kg, 10 peça(s)" \
+                  "Piloto: caixa da pré-etiqueta: produto 1012 (FILÉ MIGNON BOVINO PORCIONADO), 3 peça(s)" \
+                  "Piloto: pesagem da pré-etiqueta confirmada:" \
                   "Piloto: concluído"; do
     grep -qF "$expected" <<<"$out" || fail "kapro-host $mode: faltou: $expected"
   done
 done
-for picture in login estacao_bloqueada estacao_liberada estacao_produto estacao_peso estacao_confirmada; do
+for picture in login estacao_bloqueada estacao_liberada estacao_produto estacao_peso estacao_confirmada \
+               estacao_pre_etiqueta estacao_leitura_confirmada; do
   [ -s "$pictures/$picture.png" ] || fail "imagem $picture.png não foi salva"
 done
 # The session rows were taken over and the port the login stored is the station's.

@@ -142,6 +142,10 @@ TEST_F(LeituraTest, AQuantityLabelOfZeroIsRefusedAndTheDialogWaits) {
         EXPECT_EQ(e->vPreEtiquetasID, 102);
         EXPECT_EQ(e->DravikSpinEdit1->value(), 7);
         if (e->isVisible()) tecla(e, Qt::Key_Escape);
+        // The station's show committed the setting: the suite's other tests read without it.
+        exec("UPDATE kapro_pcp.linha_producao SET utiliza_pre_etq_quantidade = 0 WHERE id_linha_producao = 1");
+        exec("COMMIT");
+        exec("BEGIN");
     }));
     confirma("kapro");
     ASSERT_TRUE(aberta);
@@ -212,8 +216,8 @@ TEST_F(LeituraTest, InternalLabelsFromASerialScanner) {
         EXPECT_EQ(e->DravikSpinEdit1->value(), 2) << "the labels are the box's pieces";
         EXPECT_TRUE(e->DravikSpinEdit1->isReadOnly());
         ASSERT_EQ(e->etiquetaInterna.size(), 2);
-        EXPECT_EQ(e->etiquetaInterna[0].ID, 101);
-        EXPECT_EQ(e->etiquetaInterna[1].ID, 102);
+        EXPECT_EQ(e->etiquetaInterna[0].ID, 9101);
+        EXPECT_EQ(e->etiquetaInterna[1].ID, 9102);
         EXPECT_EQ(e->etiquetaInterna[1].CODIGO_BARRA, "0000010121000010120002");
     });
 }
@@ -264,5 +268,30 @@ TEST_F(LeituraTest, EscAsksTheCancelQuestionAndTheKeyboardReaderHasOneSecond) {
         tecla(e, Qt::Key_F3);
         EXPECT_EQ(mensagens(antes), QStringList{"Etiqueta já Lida!"});
         EXPECT_EQ(e->DravikSpinEdit1->value(), 1);
+    });
+}
+
+TEST_F(LeituraTest, APreLabelOfAProductWithInternalLabelsReadsThemFirst) {
+    abreEstacao("OPERADOR", [&](TF_ImpressaoEtiquetas* e) {
+        pronta(e, "1001");
+        const size_t antes = dialogos.shown.size();
+        dialogos.answer(ScriptedDialogs::showing([&](QDialog* d) {
+            auto* p = static_cast<TF_LeituraPreEtiqueta*>(d);
+            dialogos.answer(ScriptedDialogs::showing([&](QDialog* d2) {
+                auto* c = static_cast<TF_ImpressaoEtiquetaConferencia*>(d2);
+                for (const char* codigo : {"0000010121000010120001", "0000010121000010120002", "0000010121000010120003"})
+                    le(c->edtCodBarManual, codigo);
+                QTest::keyClick(c->edtCodBarManual, Qt::Key_F5);
+            }));
+            le(p->edtEtiqueta, preEtiqueta(1012, 108, "03"));
+            EXPECT_FALSE(p->isVisible()) << "it confirmed itself";
+        }));
+        tecla(e, Qt::Key_F9);
+        EXPECT_TRUE(mensagens(antes).isEmpty()) << mensagens(antes).join(" / ").toStdString();
+        EXPECT_EQ(e->vPreEtiquetasID, 108);
+        EXPECT_EQ(e->Edit2->text(), "1012");
+        EXPECT_EQ(e->idOrdemAtual(), 1012);
+        EXPECT_EQ(e->etiquetaInterna.size(), 3);
+        EXPECT_EQ(e->DravikSpinEdit1->value(), 3);
     });
 }
