@@ -55,7 +55,7 @@ TEST_F(EtiquetasInternasTest, CodesAndTheirOutcomes) {
         EXPECT_EQ(conferencia.lidas.size(), antes + (r.aceita ? 1 : 0));
     }
     ASSERT_EQ(conferencia.lidas.size(), 2);
-    EXPECT_EQ(conferencia.lidas[0].id, 9101);
+    EXPECT_EQ(conferencia.lidas[0].id, 900101);
     EXPECT_EQ(conferencia.lidas[1].codigoBarra, "0000010121000010120002");
     EXPECT_EQ(conferencia.lidas[1].codigoProduto, 1012);
     EXPECT_FALSE(conferencia.Le("   ").aceita);
@@ -71,14 +71,14 @@ TEST_F(EtiquetasInternasTest, TheFirstLabelIsCheckedAgainstTheProductToo) {
 }
 
 TEST_F(EtiquetasInternasTest, ALabelInABoxNeverMovesToAnother) {
-    exec("UPDATE kapro_pcp.etiqueta_interna SET id_lote_entrada = 900002 WHERE id_etiqueta_interna = 9101");
+    exec("UPDATE kapro_pcp.etiqueta_interna SET id_lote_entrada = 900002 WHERE id_etiqueta_interna = 900101");
     exec("SAVEPOINT antes");
-    EXPECT_ANY_THROW(exec("UPDATE kapro_pcp.etiqueta_interna SET id_lote_entrada = 900003 WHERE id_etiqueta_interna = 9101"));
+    EXPECT_ANY_THROW(exec("UPDATE kapro_pcp.etiqueta_interna SET id_lote_entrada = 900003 WHERE id_etiqueta_interna = 900101"));
     exec("ROLLBACK TO SAVEPOINT antes");
     // Released by a reversal, it can go into a box again.
-    exec("UPDATE kapro_pcp.etiqueta_interna SET id_lote_entrada = NULL WHERE id_etiqueta_interna = 9101");
-    exec("UPDATE kapro_pcp.etiqueta_interna SET id_lote_entrada = 900003 WHERE id_etiqueta_interna = 9101");
-    EXPECT_EQ(scalar("SELECT id_lote_entrada FROM kapro_pcp.etiqueta_interna WHERE id_etiqueta_interna = 9101"), "900003");
+    exec("UPDATE kapro_pcp.etiqueta_interna SET id_lote_entrada = NULL WHERE id_etiqueta_interna = 900101");
+    exec("UPDATE kapro_pcp.etiqueta_interna SET id_lote_entrada = 900003 WHERE id_etiqueta_interna = 900101");
+    EXPECT_EQ(scalar("SELECT id_lote_entrada FROM kapro_pcp.etiqueta_interna WHERE id_etiqueta_interna = 900101"), "900003");
 }
 
 TEST_F(EtiquetasInternasTest, GtinJoinsTheProductByItsKey) {

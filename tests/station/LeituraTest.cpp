@@ -216,8 +216,8 @@ TEST_F(LeituraTest, InternalLabelsFromASerialScanner) {
         EXPECT_EQ(e->DravikSpinEdit1->value(), 2) << "the labels are the box's pieces";
         EXPECT_TRUE(e->DravikSpinEdit1->isReadOnly());
         ASSERT_EQ(e->etiquetaInterna.size(), 2);
-        EXPECT_EQ(e->etiquetaInterna[0].ID, 9101);
-        EXPECT_EQ(e->etiquetaInterna[1].ID, 9102);
+        EXPECT_EQ(e->etiquetaInterna[0].ID, 900101);
+        EXPECT_EQ(e->etiquetaInterna[1].ID, 900102);
         EXPECT_EQ(e->etiquetaInterna[1].CODIGO_BARRA, "0000010121000010120002");
     });
 }
