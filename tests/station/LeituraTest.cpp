@@ -295,3 +295,24 @@ TEST_F(LeituraTest, APreLabelOfAProductWithInternalLabelsReadsThemFirst) {
         EXPECT_EQ(e->DravikSpinEdit1->value(), 3);
     });
 }
+
+TEST_F(LeituraTest, AKeyboardScannerReadingAQrCodeKeepsTheLengthRule) {
+    abreEstacao("OPERADOR", [&](TF_ImpressaoEtiquetas* e) {
+        tecla(e, Qt::Key_F1);
+        const size_t antes = dialogos.shown.size();
+        dialogos.answer(ScriptedDialogs::showing([&](QDialog* d) {
+            auto* c = static_cast<TF_ImpressaoEtiquetaConferencia*>(d);
+            // The label between "=" and "&"; the rest of the address up to Enter is not part of it.
+            le(c->edtCodBarManual, "https://e.example/r=0000010121000010120004&s=1");
+            ASSERT_EQ(c->conferencia.lidas.size(), 1);
+            EXPECT_EQ(c->conferencia.lidas[0].codigoBarra, "0000010121000010120004");
+            // 23 digits in the QR code: refused, never cut to 22.
+            le(c->edtCodBarManual, "https://e.example/r=00000101210000101200061&s=1");
+            EXPECT_EQ(c->conferencia.lidas.size(), 1);
+            QTest::keyClick(c->edtCodBarManual, Qt::Key_F5);
+        }));
+        digitaProduto(e, "1012");
+        EXPECT_EQ(mensagens(antes), QStringList{"Código de Barras Inválido, deverá possuir 22 posições!"});
+        EXPECT_EQ(e->DravikSpinEdit1->value(), 1);
+    });
+}
