@@ -223,11 +223,15 @@ bool TF_ImpressaoEtiquetas::LeEtiquetasInternas() {
         dialogo->edtCodBarManual->setText(codigoProtudoEtiquetaInterna);
         dialogo->edtCodBarManualExit();
     }
-    // The dialog reads with its own port: the station's reader gives it up meanwhile.
+    // Weighing waits while the pieces are read, and the dialog reads with its own port: the
+    // station's reader gives it up meanwhile and takes it back afterwards.
+    const bool pesando = Timer2->isActive();
+    Timer2->stop();
     const bool leitorSerial = parametroPeriferico.TipoLeitor == "S";
     if (leitorSerial) FechaPortaComunicacao();
     dialogo->Mostra();
     if (leitorSerial) ConectaLeitorSerial();
+    if (pesando) Timer2->start();
 
     if (dialogo->vConfirmado) {
         DravikSpinEdit1->setValue(int(c.lidas.size()));
