@@ -316,3 +316,24 @@ TEST_F(LeituraTest, AKeyboardScannerReadingAQrCodeKeepsTheLengthRule) {
         EXPECT_EQ(e->DravikSpinEdit1->value(), 1);
     });
 }
+
+TEST_F(LeituraTest, AnInternalLabelReadIntoTheProductFieldIsTheBoxsFirstPiece) {
+    abreEstacao("OPERADOR", [&](TF_ImpressaoEtiquetas* e) {
+        tecla(e, Qt::Key_F1);
+        const size_t antes = dialogos.shown.size();
+        dialogos.answer(ScriptedDialogs::showing([&](QDialog* d) {
+            auto* c = static_cast<TF_ImpressaoEtiquetaConferencia*>(d);
+            ASSERT_EQ(c->conferencia.lidas.size(), 1) << "read before the dialog showed";
+            EXPECT_EQ(c->lblLidas->text(), "001");
+            le(c->edtCodBarManual, "0000010121000010120002");
+            QTest::keyClick(c->edtCodBarManual, Qt::Key_F5);
+        }));
+        digitaProduto(e, "0000010121000010120001");
+        EXPECT_TRUE(mensagens(antes).isEmpty()) << mensagens(antes).join(" / ").toStdString();
+        EXPECT_EQ(e->Edit2->text(), "1012");
+        EXPECT_EQ(e->DravikSpinEdit1->value(), 2);
+        ASSERT_EQ(e->etiquetaInterna.size(), 2);
+        EXPECT_EQ(e->etiquetaInterna[0].CODIGO_BARRA, "0000010121000010120001");
+        EXPECT_TRUE(e->codigoProtudoEtiquetaInterna.isEmpty());
+    });
+}
