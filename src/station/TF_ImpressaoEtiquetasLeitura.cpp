@@ -9,6 +9,7 @@
 #include "TF_ImpressaoEtiquetasLogin.h"
 #include "TF_LeituraPreEtiqueta.h"
 #include "common/Excecoes.h"
+#include "common/U_KAPRO.h"
 #include "corrections/CodigosProducao.h"
 #include "forms/Saida.h"
 #include "forms/TF_MensagemPadrao.h"
@@ -188,10 +189,21 @@ void TF_ImpressaoEtiquetas::btnLerPreEtiquetaClick() {
     }
     vPreEtiquetasID = dialogo->vID_PreEtiqueta;
     vPreEtiquetasEtiqueta = dialogo->edtEtiqueta->text();
-    // Lines whose pre-labels name the order keep the order the pre-label gave.
+    // Lines whose pre-labels name the order: the order list holds that order alone (the
+    // station's order for a pre-label without one), and the operator cannot change it.
     if (linha("PRE_ETIQUETA_ID_TABELA_PCP").toInt() == 1) {
         id_item_tabela_pcp_old = id_item_tabela_pcp_new;
         codigo_produto_old = codigo_produto_new;
+        const double ordem = dialogo->idTabelaPcp != 0 ? dialogo->idTabelaPcp : idOrdemAtual();
+        LimpaClausulaIn(9);
+        InsereClausulaIn(9, QVariant(ordem));
+        reabreOrdemProducao(Edit2->text().trimmed());
+        if (!Q_OrdemProducao.isEmpty()) {
+            Q_OrdemProducao.first();
+            const QSignalBlocker bloqueio(cmbPrioridadeOP);
+            cmbPrioridadeOP->setCurrentIndex(0);
+            chaveOrdem_ = ordemProducao("ID_TABELA_PCP");
+        }
         cmbPrioridadeOP->setEnabled(false);
     }
     TimerLeitorUSB->stop();

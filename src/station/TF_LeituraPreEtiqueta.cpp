@@ -130,6 +130,7 @@ void TF_LeituraPreEtiqueta::limpaLeitura() {
     FProduto.clear();
     FQtdePecas.clear();
     vID_PreEtiqueta = 0;
+    idTabelaPcp = 0;
     btnConfirmar->setEnabled(false);
 }
 
@@ -154,6 +155,7 @@ void TF_LeituraPreEtiqueta::edtEtiquetaExit() {
     FProduto = QString::number(r.dados.codigoProduto);
     FNumeroCaixa = QString::number(qint64(r.dados.idPreEtiqueta));
     vID_PreEtiqueta = r.dados.idPreEtiqueta;
+    idTabelaPcp = r.dados.idTabelaPcp;
     if (!r.aguardaQuantidade) {
         edtQtdePecas->setText(r.qtdePecas);
         FQtdePecas = r.qtdePecas;

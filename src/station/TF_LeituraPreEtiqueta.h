@@ -28,6 +28,8 @@ public:
     QString FProduto;
     QString FQtdePecas;
     double vID_PreEtiqueta = 0;
+    // The accepted pre-label's order (0: none).
+    double idTabelaPcp = 0;
 
     // The checks and the line's settings.
     LeituraPreEtiqueta leitura;

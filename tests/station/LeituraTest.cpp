@@ -337,3 +337,32 @@ TEST_F(LeituraTest, AnInternalLabelReadIntoTheProductFieldIsTheBoxsFirstPiece) {
         EXPECT_TRUE(e->codigoProtudoEtiquetaInterna.isEmpty());
     });
 }
+
+TEST_F(LeituraTest, APreLabelThatNamesTheOrderLeavesThatOrderAlone) {
+    como("OPERADOR");
+    exec("UPDATE kapro_pcp.linha_producao SET pre_etiqueta_id_tabela_pcp = 1 WHERE id_linha_producao = 1");
+    abreLogin();
+    bool aberta = false;
+    dialogos.answer(ScriptedDialogs::showing([&](QDialog* janela) {
+        continuaTransacao();
+        aberta = true;
+        auto* e = static_cast<TF_ImpressaoEtiquetas*>(janela);
+        pronta(e, "1001");
+        ASSERT_EQ(e->cmbPrioridadeOP->count(), 3) << "two items of 1001 and the order 1008";
+        dialogos.answer(ScriptedDialogs::showing([&](QDialog* d) {
+            le(static_cast<TF_LeituraPreEtiqueta*>(d)->edtEtiqueta, preEtiqueta(1001, 101, "10"));
+        }));
+        tecla(e, Qt::Key_F9);
+        EXPECT_EQ(e->vPreEtiquetasID, 101);
+        EXPECT_EQ(e->cmbPrioridadeOP->count(), 2) << "the items of the pre-label's order 1001 alone";
+        EXPECT_EQ(e->idOrdemAtual(), 1001);
+        EXPECT_FALSE(e->cmbPrioridadeOP->isEnabled());
+        if (e->isVisible()) tecla(e, Qt::Key_Escape);
+        // The station's show committed the setting: the suite's other tests read without it.
+        exec("UPDATE kapro_pcp.linha_producao SET pre_etiqueta_id_tabela_pcp = 0 WHERE id_linha_producao = 1");
+        exec("COMMIT");
+        exec("BEGIN");
+    }));
+    confirma("kapro");
+    ASSERT_TRUE(aberta);
+}
