@@ -320,6 +320,13 @@ void Autopilot::tick() {
             std::printf("Piloto: caixa %s reprocessada na etiqueta %s\n", qPrintable(primeiraCaixa_),
                         qPrintable(ultimaCaixa(estacao)));
             salva(estacao, "estacao_reprocesso");
+            pesagemAnterior_ = estacao->property("pesagemConfirmada").toString();
+            passo_ = Passo::Leitura;
+            espera_ = 0;
+        }
+        return;
+    case Passo::Leitura:
+        if (QWidget* estacao = janela("F_ImpressaoEtiquetas"); estacao && passoLeitura(estacao)) {
             tecla(estacao, Qt::Key_Escape);
             passo_ = Passo::Concluido;
             timer_->stop();

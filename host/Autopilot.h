@@ -12,8 +12,9 @@ class QWidget;
 // found for it, waits for the scale to offer a weight, confirms it with F5 and reports what the
 // station handed to printing and the box it printed, `caixas` times. Then one weighing in
 // multiple-label mode printed as two boxes through the quantity dialog, and the first box
-// reprocessed (F7, identified by its number with a second-copy reason, weighed again), and it
-// leaves with Esc. It prints each step.
+// reprocessed (F7, identified by its number with a second-copy reason, weighed again); then a
+// pre-label of the portioned filé mignon is read with the internal labels of its pieces and
+// that box confirmed too (AutopilotLeitura.cpp), and it leaves with Esc. It prints each step.
 class Autopilot : public QObject {
     Q_OBJECT
 public:
@@ -27,7 +28,7 @@ public:
 private:
     enum class Passo {
         Login, Estacao, Liberada, Produto, Peso, Confirmacao, Impressa,
-        Multiplas, Quantidade, Reprocesso, Identificacao, ReprocessoPeso, ReprocessoImpresso, Concluido
+        Multiplas, Quantidade, Reprocesso, Identificacao, ReprocessoPeso, ReprocessoImpresso, Leitura, Concluido
     };
     void tick();
     static QWidget* janela(const char* nome);
@@ -40,6 +41,13 @@ private:
     static QString ultimaCaixa(QWidget* estacao);
     // Waits for the scale to offer a weight and confirms it; true once F5 was pressed.
     bool confirmaPeso(QWidget* estacao, const QString& imagem);
+    // The reading box: a pre-label (F9), the internal labels of its pieces, the weight and F5;
+    // true once its weighing was confirmed.
+    bool passoLeitura(QWidget* estacao);
+    // Types a code and Enter into a field.
+    void digita(QWidget* campo, const QString& texto);
+    int etapaLeitura_ = 0;
+    QString pesagemAnterior_;
 
     QString senha_;
     QString pasta_;

@@ -74,6 +74,7 @@ TeclaCampoProduto TeclaProduto(QChar tecla, bool modoCodigoBarras, LeituraCampoP
         r.enter = true;
         if (estado.codigoProtudoEtiquetaInterna.size() == TamanhoEtiquetaInterna) {
             r.produtoEtiquetaInterna = ProdutoEtiquetaInterna(estado.codigoProtudoEtiquetaInterna);
+            if (r.produtoEtiquetaInterna) r.etiquetaInterna = estado.codigoProtudoEtiquetaInterna;
             estado.codigoProtudoEtiquetaInterna.clear();
         }
     }

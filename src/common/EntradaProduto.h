@@ -52,8 +52,10 @@ struct LeituraCampoProduto {
 struct TeclaCampoProduto {
     bool descarta = false;   // the character never reaches the field
     bool enter = false;      // Enter: the station confirms (internal label or next field)
-    // Enter with a whole internal label: its product code (the kept digits are cleared).
+    // Enter with a whole internal label: its product code (the kept digits are cleared), and
+    // the label itself, which the product's confirmation reads as the box's first piece.
     std::optional<qint64> produtoEtiquetaInterna;
+    QString etiquetaInterna;
 };
 
 // One character typed into the product field, in this order: in bar-code mode only digits pass

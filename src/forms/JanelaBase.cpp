@@ -53,7 +53,10 @@ bool JanelaBase::eventFilter(QObject* o, QEvent* e) {
     }
     if (e->type() == QEvent::KeyRelease) {
         teclaDeLista_ = false;
-        teclaTratada_ = nullptr;
+        // Only this window's own keys end the key being handled: keys typed into a dialog that
+        // its short cut opened must not let that short cut's key run again once it climbs to
+        // the parents.
+        if (o->isWidgetType() && static_cast<QWidget*>(o)->window() == this) teclaTratada_ = nullptr;
     }
     if (e->type() != QEvent::KeyPress || !o->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(o);

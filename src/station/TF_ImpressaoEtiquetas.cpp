@@ -215,6 +215,7 @@ TF_ImpressaoEtiquetas::TF_ImpressaoEtiquetas(TF_ImpressaoEtiquetasLogin* login)
     connect(b_Liga, &QCheckBox::toggled, this, [this](bool ligado) { ligado ? Liga() : Desliga(); });
     ligaSinais();
     ligaPesagem();
+    ligaLeitura();
 }
 
 void TF_ImpressaoEtiquetas::ligaSinais() {

@@ -49,6 +49,7 @@ class PesagemBalanca;
 class CanalBalanca;
 class LeitorPacotes;
 struct ContextoPesagem;
+struct ResultadoPreEtiqueta;
 struct ResultadoLeitura;
 
 namespace kapro::ui {
@@ -558,6 +559,15 @@ public:
     // Whether the label reading of pre-labels takes F3 for itself.
     bool LeituraEtiquetaTomaF3();
 
+    // ---------------------------------------------------------------- label reading (...Leitura.cpp)
+    // The order label typed or scanned into edtEtiqueta; Enter there moves to the product.
+    void edtEtiquetaExit();
+    void edtEtiquetaKeyPress();
+    // The station takes an accepted pre-label: its product, and its order when it has one.
+    void tomaPreEtiqueta(const ResultadoPreEtiqueta& r);
+    // Makes the order row of `idTabelaPcp` current; false when the order list does not hold it.
+    bool selecionaOrdemLida(double idTabelaPcp);
+
     // The operations the station has run, in order (entry points of buttons, keys and the
     // operations whose work arrives with their features); for tests and diagnostics.
     QStringList chamadas;
@@ -591,6 +601,7 @@ private:
     void montaTaras(QGroupBox* pesagem);
     void ligaSinais();
     void ligaPesagem();
+    void ligaLeitura();
     // Events of the weighing controls (date, pieces, standard weight, rods, captions).
     bool filtraPesagem(QObject* o, QEvent* e);
     // Shows a scale weight with the tare in force (gross, net, Peso_Gravar).

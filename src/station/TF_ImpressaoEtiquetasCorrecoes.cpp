@@ -357,15 +357,6 @@ void TF_ImpressaoEtiquetas::B_UltimaEtiquetaClick() {
     retomaPesagem();
 }
 
-void TF_ImpressaoEtiquetas::btnLerPreEtiquetaClick() { registra("btnLerPreEtiquetaClick"); }
-
-bool TF_ImpressaoEtiquetas::ProdutoIdentificadoPorCodigoBarras() {
-    registra("ProdutoIdentificadoPorCodigoBarras");
-    return false;
-}
-
-bool TF_ImpressaoEtiquetas::LeituraEtiquetaTomaF3() { return false; }
-
 // The host of the corrections' print jobs, for the pallet code beside this file.
 AnfitriaoTarefas* HospedeCorrecoesDe(TF_ImpressaoEtiquetas* w) { return hospede(w); }
 EfeitosGeraEtiqueta* EfeitosCorrecoesDe(TF_ImpressaoEtiquetas* w) { return hospede(w); }

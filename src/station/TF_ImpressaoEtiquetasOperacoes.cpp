@@ -3,10 +3,3 @@
 
 #include "TF_ImpressaoEtiquetas.h"
 
-// Internal labels and product bar codes.
-bool TF_ImpressaoEtiquetas::LeEtiquetasInternas() {
-    registra("LeEtiquetasInternas");
-    return false;
-}
-void TF_ImpressaoEtiquetas::LocalizaProdutoGTIN() { registra("LocalizaProdutoGTIN"); }
-

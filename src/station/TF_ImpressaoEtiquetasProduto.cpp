@@ -107,7 +107,10 @@ bool TF_ImpressaoEtiquetas::Edit2KeyPress(QChar Key) {
             return false;
         }
         Edit2->setText(QString::number(codigo));
+        // The label itself goes to the internal-label reading of the product's confirmation.
+        codigoProtudoEtiquetaInterna = r.etiquetaInterna;
         Edit2Exit();
+        codigoProtudoEtiquetaInterna.clear();
         return false;
     }
     if (podeTerFoco(DravikSpinEdit1))

@@ -67,13 +67,16 @@ bool TF_ImpressaoEtiquetas::FormKeyDown(QKeyEvent* e) {
         } else if (!LeituraEtiquetaTomaF3() && pode(DravikSpinEdit1)) {
             DravikSpinEdit1->setFocus();
         }
-        return false;
+        // Used up: the key must not climb to the parents and open a reading again once the
+        // dialog it opened is gone.
+        return true;
     case Qt::Key_F9:
-        if (soAlt)
+        if (soAlt) {
             B_LoteClick();
-        else
-            btnLerPreEtiquetaClick();
-        return false;
+            return false;
+        }
+        btnLerPreEtiquetaClick();
+        return true;
     default: break;
     }
 

@@ -201,7 +201,7 @@ TEST_F(ComandosProducaoTest, BlockedProductsAndTheProductSearch) {
     for (const QString& l : desossa) codigos << l.section(" | ", 0, 0);
     codigos.removeDuplicates();
     codigos.sort();
-    EXPECT_EQ(codigos, (QStringList{"1001", "1002", "1003", "1007", "1011", "4001"}))
+    EXPECT_EQ(codigos, (QStringList{"1001", "1002", "1003", "1007", "1011", "1012", "4001"}))
         << "no blocked product, none without a bar code";
     EXPECT_EQ(linhas(QStringList{comandos::PesquisaProduto(true)},
                      {{"CODIGO_EMPRESA", 1}, {"ID_LINHA_PRODUCAO", 2}, {"ID_PROCESSO", 4}})

@@ -84,6 +84,7 @@ TEST(EntradaProdutoTest, KeysOfTheProductField) {
         const auto r = c.digita("1234567890000010011234\r");
         ASSERT_TRUE(r.produtoEtiquetaInterna.has_value());
         EXPECT_EQ(*r.produtoEtiquetaInterna, 1001);
+        EXPECT_EQ(r.etiquetaInterna, "1234567890000010011234") << "handed on to the internal-label reading";
         EXPECT_TRUE(c.interna.isEmpty()) << "cleared once used";
     }
     {

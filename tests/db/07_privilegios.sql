@@ -38,7 +38,7 @@ BEGIN
             ASSERT has_sequence_privilege('kapro_user', r.oid, 'USAGE') = (r.nome <> 'kapro.sq_sessao'), r.nome;
         ELSIF r.nome = ANY (v_restritas) THEN
             ASSERT NOT has_table_privilege('kapro_user', r.oid, 'SELECT, INSERT, UPDATE, DELETE'), r.nome;
-        ELSIF r.nome IN ('kapro_pcp.lote_entrada_cancelado', 'kapro_pcp.resumo_producao_item') THEN
+        ELSIF r.nome IN ('kapro_pcp.lote_entrada_cancelado', 'kapro_pcp.resumo_producao_item', 'kapro_pcp.pre_etiqueta') THEN
             ASSERT has_table_privilege('kapro_user', r.oid, 'SELECT')
                AND NOT has_table_privilege('kapro_user', r.oid, 'INSERT, UPDATE, DELETE'), r.nome;
         ELSE
@@ -76,7 +76,7 @@ $$;
 SET ROLE kapro_user;
 DO $$
 BEGIN
-    ASSERT (SELECT count(*) FROM kapro_pcp.tabela_pcp) = 10;
+    ASSERT (SELECT count(*) FROM kapro_pcp.tabela_pcp) = 11;
     ASSERT (SELECT razao_social FROM kapro_fis.empresa WHERE codigo_empresa = 1) IS NOT NULL;
     CALL kapro.set_nls_parameters();
     CALL kapro.pkg_kapro__set_empresa(1);

@@ -285,7 +285,7 @@ DECLARE
     r record;
 BEGIN
     CALL teste.entra('SUPERVISOR', 1);
-    FOR r IN SELECT * FROM (VALUES (1, '1001,1005,1006,1007,1008,1011'), (2, '1003'), (3, '1004'), (4, ''), (5, ''),
+    FOR r IN SELECT * FROM (VALUES (1, '1001,1005,1006,1007,1008,1011,1012'), (2, '1003'), (3, '1004'), (4, ''), (5, ''),
                                    (6, '2001'))
                         AS c(linha, ordens) LOOP
         ASSERT (SELECT coalesce(string_agg(x ->> 'id_tabela_pcp', ',' ORDER BY (x ->> 'id_tabela_pcp')::numeric), '')

@@ -33,7 +33,7 @@ SET ROLE kapro_user;
 BEGIN;
 CALL teste.nova_etiqueta(1, 'CX1');
 CALL teste.nova_etiqueta(2, 'CX2');
-UPDATE kapro_pcp.etiqueta_interna SET id_lote_entrada = 1;
+UPDATE kapro_pcp.etiqueta_interna SET id_lote_entrada = 1 WHERE id_etiqueta_interna IN (1, 2);
 INSERT INTO kapro_pcp.producao_automatica (id_producao_automatica, id_lote_entrada, string_plc) VALUES (1, 1, 'ABC%12%10500g');
 INSERT INTO kapro_pcp.lote_entrada_lote_abate (id_lote_entrada_lote_abate, id_lote_entrada, id_lote_abate, quantidade_peca)
 VALUES (9001, 1, 9001, 12);
@@ -47,7 +47,7 @@ DO $$
 BEGIN
     ASSERT NOT EXISTS (SELECT 1 FROM kapro_pcp.lote_entrada WHERE id_lote_entrada = 1);
     ASSERT (SELECT motivo FROM kapro_pcp.lote_entrada_cancelado WHERE id_lote_entrada = 1) = '04-Falha na impressão';
-    ASSERT NOT EXISTS (SELECT 1 FROM kapro_pcp.etiqueta_interna WHERE id_lote_entrada IS NOT NULL);
+    ASSERT NOT EXISTS (SELECT 1 FROM kapro_pcp.etiqueta_interna WHERE id_etiqueta_interna IN (1, 2) AND id_lote_entrada IS NOT NULL);
     ASSERT NOT EXISTS (SELECT 1 FROM kapro_pcp.producao_automatica WHERE id_producao_automatica = 1 OR id_lote_entrada = 1);
     ASSERT NOT EXISTS (SELECT 1 FROM kapro_pcp.lote_entrada_lote_abate WHERE id_lote_entrada = 1);
     ASSERT NOT EXISTS (SELECT 1 FROM kapro_pcp.segunda_via WHERE id_lote_entrada = 1);

@@ -102,6 +102,8 @@ for mode in "" --modeless; do
                   "Piloto: PICANHA BOVINA RESFRIADA A VÁCUO, lote 1" \
                   "Piloto: balança ofereceu $bruto kg bruto, tara 1.050 kg, líquido $liquido kg" \
                   "Piloto: pesagem confirmada: 1 etiqueta(s), bruto $bruto kg, tara 1.050 kg, líquido $liquido kg, 10 peça(s)" \
+                  "Piloto: caixa da pré-etiqueta: produto 1012 (FILÉ MIGNON BOVINO PORCIONADO), 3 peça(s)" \
+                  "Piloto: pesagem da pré-etiqueta confirmada:" \
                   "Piloto: concluído"; do
     grep -qF "$expected" <<<"$out" || fail "kapro-host $mode: faltou: $expected"
   done
@@ -129,7 +131,8 @@ for mode in "" --modeless; do
         FROM kapro_pcp.lote_entrada n JOIN kapro_pcp.lote_entrada a ON a.id_lote_entrada = n.id_lote_anterior
        WHERE n.numero_caixa = '$nova'")" = 1/1/1 ] || fail "reprocessamento de ${caixas[0]} em $nova"
 done
-for picture in login estacao_bloqueada estacao_liberada estacao_produto estacao_peso estacao_confirmada; do
+for picture in login estacao_bloqueada estacao_liberada estacao_produto estacao_peso estacao_confirmada \
+               estacao_pre_etiqueta estacao_leitura_confirmada; do
   [ -s "$pictures/$picture.png" ] || fail "imagem $picture.png não foi salva"
 done
 # The session rows were taken over and the port the login stored is the station's.

@@ -56,6 +56,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+// The reading dialogs (RetratosLeitura.cpp).
+void retrataLeitura(Retratos& r);
+
 namespace {
 
 // Saves a window of the station through its modal show, as the station would show it.
@@ -358,6 +361,7 @@ int main(int argc, char** argv) {
         retrataGrf(retratos);
         retrataIdentificacao(retratos);
         retrataPallet(retratos);
+        retrataLeitura(retratos);
     }
     Biblioteca::LibExit();
     kapro::db::Session::defaultSession().disconnect(handle);
