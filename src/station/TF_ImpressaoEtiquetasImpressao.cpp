@@ -185,7 +185,16 @@ void TF_ImpressaoEtiquetas::ReabreResumo() {
     Q_ResumoAfterScroll();
 }
 
-void TF_ImpressaoEtiquetas::AtualizaPalletImpressao() { registra("AtualizaPalletImpressao"); }
+void TF_ImpressaoEtiquetas::AtualizaPalletImpressao() {
+    registra("AtualizaPalletImpressao");
+    if (pnlPallet->isHidden()) return;
+    // The pallet's handlers close a full pallet and print its label; the box is already stored.
+    try {
+        Q_BuscaPalletAfterOpen();
+    } catch (const std::exception&) {
+        MostraMensagemPadrao("Problemas com a impressão da Etiqueta Pallet!", 20, true);
+    }
+}
 
 // ------------------------------------------------------------------ the job
 
