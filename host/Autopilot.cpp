@@ -321,6 +321,12 @@ void Autopilot::tick() {
                         qPrintable(ultimaCaixa(estacao)));
             salva(estacao, "estacao_reprocesso");
             pesagemAnterior_ = estacao->property("pesagemConfirmada").toString();
+            passo_ = Passo::Correcoes;
+            espera_ = 0;
+        }
+        return;
+    case Passo::Correcoes:
+        if (QWidget* estacao = janela("F_ImpressaoEtiquetas"); estacao && passoCorrecoes(estacao)) {
             passo_ = Passo::Leitura;
             espera_ = 0;
         }

@@ -12,9 +12,10 @@ class QWidget;
 // found for it, waits for the scale to offer a weight, confirms it with F5 and reports what the
 // station handed to printing and the box it printed, `caixas` times. Then one weighing in
 // multiple-label mode printed as two boxes through the quantity dialog, and the first box
-// reprocessed (F7, identified by its number with a second-copy reason, weighed again); then a
-// pre-label of the portioned filé mignon is read with the internal labels of its pieces and
-// that box confirmed too (AutopilotLeitura.cpp), and it leaves with Esc. It prints each step.
+// reprocessed (F7, identified by its number with a second-copy reason, weighed again); that
+// last box is reprinted and reversed (AutopilotCorrecoes.cpp); then a pre-label of the
+// portioned filé mignon is read with the internal labels of its pieces and that box confirmed
+// too (AutopilotLeitura.cpp), and it leaves with Esc. It prints each step.
 class Autopilot : public QObject {
     Q_OBJECT
 public:
@@ -28,7 +29,7 @@ public:
 private:
     enum class Passo {
         Login, Estacao, Liberada, Produto, Peso, Confirmacao, Impressa,
-        Multiplas, Quantidade, Reprocesso, Identificacao, ReprocessoPeso, ReprocessoImpresso, Leitura, Concluido
+        Multiplas, Quantidade, Reprocesso, Identificacao, ReprocessoPeso, ReprocessoImpresso, Correcoes, Leitura, Concluido
     };
     void tick();
     static QWidget* janela(const char* nome);
@@ -47,6 +48,12 @@ private:
     // Types a code and Enter into a field.
     void digita(QWidget* campo, const QString& texto);
     int etapaLeitura_ = 0;
+    // The corrections of the last box printed: F8 reprints it (a supervisor's password), then Alt+F11
+    // reverses it (AutopilotCorrecoes.cpp); true once the reversal was answered.
+    bool passoCorrecoes(QWidget* estacao);
+    int etapaCorrecoes_ = 0;
+    int correcoesAntes_ = 0;
+    QString caixaCorrigida_;
     QString pesagemAnterior_;
 
     QString senha_;

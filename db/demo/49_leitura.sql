@@ -48,7 +48,7 @@ INSERT INTO kapro_pcp.item_tabela_pcp
        (id_item_tabela_pcp, id_tabela_pcp, sequencial_produto, situacao, prioridade_producao,
         quantidade_produzir, quantidade_produzida, tolerancia, id_layout_exp, imprime_etiqueta_pallet,
         tipo_unidade_medida, id_parametro_lote, codigo_empresa)
-VALUES (10121, 1012, 15, 'A', 1, 300.000, 0, 0, 1, 0, 'P', 1, 1);
+VALUES (10121, 1012, 15, 'A', 1, 300.000, 0, 0, 10, 0, 'P', 1, 1);
 
 INSERT INTO kapro_pcp.historico_horas_tabela_pcp (id_tabela_pcp, situacao, data_inicio, usuario)
 VALUES (1012, 'A', kapro.data_hora_servidor() - interval '1 hour', 'SUPERVISOR');

@@ -61,6 +61,11 @@ public:
     void MostraConfirmacaoPesagem() override {}
     void OcultaConfirmacaoPesagem() override {}
     void AtualizaEtiquetaInterna() override {}
+    void EtiquetaConcluida(const QString& numeroCaixa) override {
+        // For whoever watches the station (the host's autopilot): corrections printed.
+        janela_->setProperty("correcoesImpressas", janela_->property("correcoesImpressas").toInt() + 1);
+        janela_->setProperty("ultimaCorrecaoImpressa", numeroCaixa);
+    }
 
 private:
     TF_ImpressaoEtiquetas* janela_;

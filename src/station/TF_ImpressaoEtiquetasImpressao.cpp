@@ -447,6 +447,14 @@ void TF_ImpressaoEtiquetas::B_ReprocessamentoClick() {
 
     auto desiste = [this] {
         id_lote_anterior = 0;
+        // No box to reprocess: the station produces again. Left in the mode, its next weighing
+        // would be a reprocessing job pointing at no box, refused by the database every time.
+        reprocessa = false;
+        Operacao = "PR";
+        producao = true;
+        B_SegundaVia->setEnabled(true);
+        B_UltimaEtiqueta->setEnabled(true);
+        AplicaPermissaoEstorno();
         if (Edit2->isEnabled()) Habilita_Desabilita_Botoes(true);
     };
     const std::optional<QString> etiqueta = IdentificaEtiquetaReprocesso();

@@ -59,9 +59,10 @@ check_box() { # box label-file
   [ -n "$row" ] || fail "caixa $1 sem linha em LOTE_ENTRADA"
   IFS='|' read -r produto peso lote data usuario <<<"$row"
   [ "$usuario" = OPERADOR ] || fail "caixa $1 gravada por $usuario"
-  local texto; texto=$(iconv -f WINDOWS-1252 -t UTF-8 "$2" 2>/dev/null || cat "$2")
+  local texto; texto=$(iconv -f UTF-8 -t UTF-8 "$2" 2>/dev/null || iconv -f WINDOWS-1252 -t UTF-8 "$2")
   for esperado in "Caixa: $1" "Código: $produto" "Peso líquido: ${peso/./,} kg" "Produção: $data"; do
-    grep -qF "$esperado" <<<"$texto" || fail "etiqueta da caixa $1 ($2) sem \"$esperado\""
+    grep -qF "$esperado" <<<"$texto" || fail "etiqueta da caixa $1 ($2) sem \"$esperado\":
+$texto"
   done
   # The bar code carries the net weight (3103), the production date (11) and the box (21).
   local kg=${peso/./}; kg=$(printf '%06d' "$((10#$kg))")
@@ -88,6 +89,10 @@ for mode in "" --modeless; do
       UPDATE kapro_ven.produto SET permite_peso_padrao = 1, tipo_peso_padrao = 'A' WHERE codigo_produto = 1001" >/dev/null
     bruto=19.050 liquido=18.000
   fi
+  # The pre-label the autopilot reads, and its pieces' internal labels, free again for this run.
+  psql -qtA -d "$db" -c "DELETE FROM kapro_pcp.producao_automatica WHERE id_pre_etiqueta = 108;
+    UPDATE kapro_pcp.etiqueta_interna SET id_lote_entrada = NULL
+     WHERE codigo_barra IN ('0000010121000010120001', '0000010121000010120002', '0000010121000010120003')" >/dev/null
   # The boxes of this run: the operator's, numbered after those of the run before.
   primeira=$(psql -qtA -d "$db" -c "SELECT COALESCE(MAX(id_lote_entrada), 0) FROM kapro_pcp.lote_entrada
                                       WHERE usuario_criacao = 'OPERADOR'")
@@ -104,6 +109,8 @@ for mode in "" --modeless; do
                   "Piloto: pesagem confirmada: 1 etiqueta(s), bruto $bruto kg, tara 1.050 kg, líquido $liquido kg, 10 peça(s)" \
                   "Piloto: caixa da pré-etiqueta: produto 1012 (FILÉ MIGNON BOVINO PORCIONADO), 3 peça(s)" \
                   "Piloto: pesagem da pré-etiqueta confirmada:" \
+                  "Piloto: reimpressão autorizada por SUPERVISOR" \
+                  "Piloto: mensagem: Estorno de Etiqueta realizado com sucesso!" \
                   "Piloto: concluído"; do
     grep -qF "$expected" <<<"$out" || fail "kapro-host $mode: faltou: $expected"
   done
@@ -120,9 +127,25 @@ for mode in "" --modeless; do
                                                   WHERE usuario_criacao = 'OPERADOR' AND id_lote_entrada > $primeira
                                                   ORDER BY id_lote_entrada")
   for _ in $(seq 100); do [ "$(labels_since "$road" "$marker" | wc -l)" -ge "${#gravadas[@]}" ] && break; sleep 0.1; done
-  mapfile -t etiquetas < <(labels_since "$road" "$marker")
+  # The reprocessed box was reprinted with F8 and then reversed with Alt+F11: its label came
+  # out twice, and its row is kept, reversed.
+  corrigida=$(sed -n 's/^Piloto: caixa \([0-9]*\) reimpressa e estornada$/\1/p' <<<"$out")
+  [ -n "$corrigida" ] || fail "kapro-host $mode: a caixa reprocessada não foi reimpressa e estornada"
+  for _ in $(seq 100); do [ "$(labels_since "$road" "$marker" | wc -l)" -gt "${#gravadas[@]}" ] && break; sleep 0.1; done
+  mapfile -t todas < <(labels_since "$road" "$marker")
+  etiquetas=() copias=0
+  for f in "${todas[@]}"; do
+    if grep -qF "Caixa: $corrigida" <(iconv -f UTF-8 -t UTF-8 "$f" 2>/dev/null || iconv -f WINDOWS-1252 -t UTF-8 "$f") \
+       && printf '%s\n' "${etiquetas[@]}" | xargs -r grep -lF "Caixa: $corrigida" | grep -q .; then
+      copias=$((copias + 1)); continue
+    fi
+    etiquetas+=("$f")
+  done
+  [ "$copias" = 1 ] || fail "kapro-host $mode: a caixa $corrigida saiu reimpressa $copias vez(es)"
   [ "${#etiquetas[@]}" = "${#gravadas[@]}" ] \
-    || fail "kapro-host $mode: ${#gravadas[@]} caixas gravadas, ${#etiquetas[@]} etiquetas em $road"
+    || fail "kapro-host $mode: ${#gravadas[@]} caixas gravadas, ${#etiquetas[@]} etiquetas (fora a reimpressão) em $road"
+  [ "$(psql -qtA -d "$db" -c "SELECT estorno FROM kapro_pcp.lote_entrada WHERE numero_caixa = '$corrigida'")" = 1 ] \
+    || fail "caixa $corrigida não ficou estornada"
   [ "${#gravadas[@]}" -ge "$([ -n "$mode" ] && echo 5 || echo 3)" ] || fail "kapro-host $mode: só ${#gravadas[@]} caixas"
   for i in "${!gravadas[@]}"; do check_box "${gravadas[$i]}" "${etiquetas[$i]}"; done
   for c in "${caixas[@]}" "$nova"; do printf '%s\n' "${gravadas[@]}" | grep -qx "$c" || fail "caixa $c sem linha"; done
@@ -132,7 +155,7 @@ for mode in "" --modeless; do
        WHERE n.numero_caixa = '$nova'")" = 1/1/1 ] || fail "reprocessamento de ${caixas[0]} em $nova"
 done
 for picture in login estacao_bloqueada estacao_liberada estacao_produto estacao_peso estacao_confirmada \
-               estacao_pre_etiqueta estacao_leitura_confirmada; do
+               estacao_pre_etiqueta estacao_leitura_confirmada reimpressao_senha estorno_pergunta estacao_estorno; do
   [ -s "$pictures/$picture.png" ] || fail "imagem $picture.png não foi salva"
 done
 # The session rows were taken over and the port the login stored is the station's.

@@ -180,12 +180,15 @@ TEST_F(ImpressaoTest, ReprocessingAStoredBox) {
             const size_t antes = dialogos.shown.size();
             e->B_Reprocessamento->setEnabled(true);
             e->B_ReprocessamentoClick();
-            EXPECT_EQ(e->Operacao, "RP");
             if (!c.recusa.isEmpty()) {
                 EXPECT_TRUE(mostrados(antes).contains(c.recusa)) << mostrados(antes).join(" / ").toStdString();
                 EXPECT_DOUBLE_EQ(e->id_lote_anterior, 0);
+                // No box to reprocess: back to production, never a job pointing at no box.
+                EXPECT_FALSE(e->reprocessa);
+                EXPECT_EQ(e->Operacao, "PR");
                 return;
             }
+            EXPECT_EQ(e->Operacao, "RP");
             EXPECT_DOUBLE_EQ(e->id_lote_anterior, 900004);
             EXPECT_EQ(e->Edit2->text(), "1002");
             // The next box is a new label that replaces the old one.
@@ -202,6 +205,7 @@ TEST_F(ImpressaoTest, ReprocessingAStoredBox) {
             ASSERT_GT(dialogos.shown.size(), pedidos);
             EXPECT_EQ(dialogos.shown.back().title, "Informe o Número da Etiqueta....");
             EXPECT_DOUBLE_EQ(e->id_lote_anterior, 0) << "none given";
+            EXPECT_FALSE(e->reprocessa) << "the operator gave no next box";
         });
         TearDown();
         SetUp();
