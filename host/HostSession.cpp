@@ -17,9 +17,7 @@
 
 namespace host {
 
-namespace {
-
-std::string perguntaSenha(const std::string& prompt) {
+std::string perguntaSemEco(const std::string& prompt) {
     std::fprintf(stderr, "%s", prompt.c_str());
     std::fflush(stderr);
     termios antes{};
@@ -35,6 +33,9 @@ std::string perguntaSenha(const std::string& prompt) {
     std::fprintf(stderr, "\n");
     return senha;
 }
+
+namespace {
+
 
 std::vector<std::pair<std::string, std::string>> palavrasChave(const QString& conninfo) {
     std::vector<std::pair<std::string, std::string>> out;
@@ -62,7 +63,7 @@ kapro::db::DbHandle* conecta(const QString& conninfo, const PedeCredenciais& ped
     } catch (const kapro::db::DbError& e) {
         if (!e.passwordNeeded()) throw;
         if (isatty(STDIN_FILENO)) {
-            chaves.emplace_back("password", perguntaSenha("Senha: "));
+            chaves.emplace_back("password", perguntaSemEco("Senha: "));
             return sessao.connect(chaves);
         }
         if (!pedeCredenciais) throw;

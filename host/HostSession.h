@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 
 namespace kapro::db {
 class DbHandle;
@@ -21,6 +22,8 @@ using PedeCredenciais = std::function<bool(QString& usuario, QString& senha)>;
 // `pedeCredenciais` when given (the host's login window), user included.
 kapro::db::DbHandle* conecta(const QString& conninfo, const PedeCredenciais& pedeCredenciais = {});
 void preparaSessao(kapro::db::DbHandle* handle, int empresa);
+// Reads one line from the terminal without echo (a password), prompting on the error output.
+std::string perguntaSemEco(const std::string& prompt);
 // Writes the "*BDE*" rows (the connection's parameters, never its password). Returns their names.
 QStringList escreveLinhasSessao(kapro::db::DbHandle* handle, int idioma, int empresa);
 // How many "*BDE*" rows the session still holds.

@@ -64,6 +64,7 @@ mkdir -p "$labels" "$pictures"
 marker=$pictures/.inicio
 touch "$marker"
 status=0
+inicio=$(date '+%Y-%m-%d %H:%M:%S')
 xvfb-run -a "$bin/kapro-host" --autopilot "$pictures" --boxes 3 "$@" "$conninfo" </dev/null || status=$?
 # What the station printed: the demo station prints on "TSPRN", the private spooler's default
 # queue, whose printer is the stand-in that keeps each label as a file (and a picture of it).
@@ -75,7 +76,15 @@ done
 echo "Caixas gravadas em KAPRO_PCP.LOTE_ENTRADA:"
 PGHOST=$KAPRO_TEST_PGHOST PGPORT=$KAPRO_PGPORT PGUSER=postgres psql -qAt -F '  ' -d kapro_demo -c \
   "SELECT '  ' || numero_caixa, to_char(peso, 'FM990.000') || ' kg', to_char(data_etiqueta, 'DD/MM/YYYY HH24:MI:SS'),
-          CASE WHEN reprocessamento = 1 AND cancelado = 1 THEN 'reprocessada' WHEN reprocessamento = 1 THEN 'reprocesso' ELSE '' END
+          CASE WHEN estorno = 1 THEN 'estornada' WHEN reprocessamento = 1 AND cancelado = 1 THEN 'reprocessada'
+               WHEN reprocessamento = 1 THEN 'reprocesso' ELSE '' END
      FROM kapro_pcp.lote_entrada WHERE usuario_criacao = '${KAPRO_USER:-OPERADOR}' ORDER BY id_lote_entrada" || true
 echo "Imagens das janelas: $pictures"
+# The station's own log (beside its settings unless [Registro] Arquivo= says otherwise): this
+# run's lines, from the start to the last label.
+registro=$(dirname "$KAPRO_CONFIG")/kapro-etiquetas.log
+if [ -f "$registro" ]; then
+  echo "Registro da estação ($registro), desta execução:"
+  awk -v inicio="$inicio" '$1 " " substr($2, 1, 8) >= inicio { print "  " $0 }' "$registro"
+fi
 exit $status

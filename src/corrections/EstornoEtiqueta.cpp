@@ -5,6 +5,7 @@
 
 #include "common/Excecoes.h"
 #include "common/U_KAPRO.h"
+#include "platform/env/RegistroEstacao.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 
@@ -195,5 +196,10 @@ ResultadoEstorno ExecutaEstorno(const EtiquetaCorrecao& e, const ContextoEstorno
     }
     r.aviso.azul = true;
     t.confirma();
+    kapro::env::registra("estorno", QString("caixa %1 (lote de entrada %2) %3, motivo %4%5")
+                                        .arg(e.numeroCaixa, QString::number(qint64(id)),
+                                             efetivado ? "estornada" : "encaminhada para aprovação",
+                                             c.idMotivo.toString(),
+                                             descricaoMotivo.isEmpty() ? QString() : " (" + descricaoMotivo + ")"));
     return r;
 }

@@ -358,11 +358,17 @@ void TGeraEtiquetaTesteira::RegistraDesfecho(const Desfecho& d) const {
                                                     : e.portaImpressora + (e.usaSpoolImpressora ? " (spooler)" : " (direta)");
     QString layouts = QString::number(qint64(e.idLayoutImpressao));
     if (e.idLayoutImpressaoSecundaria > 0) layouts += "+" + QString::number(qint64(e.idLayoutImpressaoSecundaria));
-    kapro::env::registra("etiqueta", QString("caixa %1 %2/%3, produto %4, %5 kg, layout %6, porta %7: %8%9")
+    // Jobs other than a new box say what they are.
+    QString tipo;
+    if (e.reprocessamento == 1) tipo = "reprocesso, ";
+    else if (e.seta2ViaImpressa) tipo = "segunda via, ";
+    else if (e.reimpressao) tipo = "reimpressão, ";
+    else if (CaixaIsenta(e.numeroCaixa)) tipo = "pallet, ";
+    kapro::env::registra("etiqueta", QString("%10caixa %1 %2/%3, produto %4, %5 kg, layout %6, porta %7: %8%9")
                                          .arg(e.numeroCaixa)
                                          .arg(e.iteracaoEtiquetas)
                                          .arg(e.qtdEtiquetas)
                                          .arg(e.codigoProduto)
                                          .arg(e.pesoLiquido, 0, 'f', 3)
-                                         .arg(layouts, via, desfecho, porque));
+                                         .arg(layouts, via, desfecho, porque, tipo));
 }

@@ -1,4 +1,5 @@
 #include "TF_ImpressaoEtiquetaConferencia.h"
+#include "LeitorCodigos.h"
 
 #include "common/U_KAPRO.h"
 #include "forms/TF_MensagemPadrao.h"
@@ -9,7 +10,6 @@
 #include "weighing/CanalBalanca.h"
 #include "weighing/LeitorPacotes.h"
 #include "weighing/LeitorSerial.h"
-#include "weighing/MensagensBalanca.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -242,14 +242,7 @@ void TF_ImpressaoEtiquetaConferencia::reject() {
 }
 
 void TF_ImpressaoEtiquetaConferencia::abreLeitor() {
-    if (parametroPeriferico.TipoLeitor != "S") return;
-    QString aviso;
-    const bool aberto =
-        ConectaLeitorSerial(*ComPortLeitor, *DataPacketLeitor, parametroPeriferico, resolvePorta, arquivoPortas, &aviso);
-    if (parametroPeriferico.StringInicioLeitor.isEmpty() && parametroPeriferico.StringFimLeitor.isEmpty())
-        DataPacketLeitor->Configura({}, "\r\n");
-    if (!aberto && !aviso.isEmpty())
-        kapro::ui::messageBox(aviso, MensagensBalanca::TituloAdvertencia(), {"OK"}, "aviso", this);
+    AbreLeitorCodigos(*ComPortLeitor, *DataPacketLeitor, parametroPeriferico, resolvePorta, arquivoPortas, this);
 }
 
 void TF_ImpressaoEtiquetaConferencia::fechaLeitor() {

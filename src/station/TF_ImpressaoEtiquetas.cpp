@@ -545,6 +545,13 @@ int TF_ImpressaoEtiquetas::mensagem(const QString& texto, int fonte, const QColo
     return F_ImpressaoEtiquetasMensagem->Informa(texto, segundaLinha);
 }
 
+bool TF_ImpressaoEtiquetas::pergunta(const QString& texto) {
+    if (!F_ImpressaoEtiquetasMensagem) F_ImpressaoEtiquetasMensagem = Cria<TF_ImpressaoEtiquetasMensagem>();
+    F_ImpressaoEtiquetasMensagem->defineFonte(13, corMensagem);
+    return F_ImpressaoEtiquetasMensagem->Pergunta(texto) == kapro::ui::mrOk &&
+           F_ImpressaoEtiquetasMensagem->resultado == kapro::ui::mrYes;
+}
+
 void TF_ImpressaoEtiquetas::abreParametros() {
     Q_Parametros.close();
     Q_Parametros.paramByName("CODIGO_EMPRESA").setAsInteger(empresa());

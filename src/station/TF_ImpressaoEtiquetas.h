@@ -590,6 +590,8 @@ public:
     void defineChaveOrdem(const QVariant& chave);
     // The station's message with OK only: the text in the main panel, or in the second line.
     int mensagem(const QString& texto, int fonte, const QColor& cor = corMensagem, const QString& segundaLinha = {});
+    // The station's yes/no question; true when the operator answered "Sim".
+    bool pergunta(const QString& texto);
     inline static const QColor corMensagem{191, 0, 0};
 
 protected:

@@ -88,14 +88,6 @@ void mostra(TF_ImpressaoEtiquetas* w, const AvisoCorrecao& a) {
     }
 }
 
-bool confirma(TF_ImpressaoEtiquetas* w, const QString& texto) {
-    (void)w;
-    if (!F_ImpressaoEtiquetasMensagem) F_ImpressaoEtiquetasMensagem = Cria<TF_ImpressaoEtiquetasMensagem>();
-    F_ImpressaoEtiquetasMensagem->defineFonte(13, TF_ImpressaoEtiquetas::corMensagem);
-    return F_ImpressaoEtiquetasMensagem->Pergunta(texto) == kapro::ui::mrOk &&
-           F_ImpressaoEtiquetasMensagem->resultado == kapro::ui::mrYes;
-}
-
 // Weighing pauses while a correction runs (a serial scale as well as a network one).
 void pausaPesagem(TF_ImpressaoEtiquetas* w) {
     if (w->pesagem && w->pesagem->conectada()) w->pesagemAtiva = false;
@@ -171,6 +163,24 @@ static void estorna(TF_ImpressaoEtiquetas* w, const VerificacaoEstorno& v, const
     w->habilitarPallet(w->ordemProducao("IMPRIME_ETIQUETA_PALLET").toInt() == 1);
 }
 
+// The reversal mode: weighing paused, the scale port closed, every other mode off.
+static void iniciaEstorno(TF_ImpressaoEtiquetas* w) {
+    pausaPesagem(w);
+    w->FechaPortaComunicacao();
+    limpaModos(w);
+    w->Estorno = true;
+    w->Habilita_Desabilita_Botoes(false);
+}
+
+// The identification dialog of a reversal.
+static TF_ImpressaoEtiquetasDetalhe* dialogoEstorno(TF_ImpressaoEtiquetas* w) {
+    auto* d = Cria<TF_ImpressaoEtiquetasDetalhe>(w);
+    d->setWindowTitle("Estorno de Etiqueta");
+    d->origemChamada = "ESTORNO_PRODUCAO";
+    d->empresaLinha = w->empresa();
+    return d;
+}
+
 void TF_ImpressaoEtiquetas::B_EstornoClick() {
     registra("B_EstornoClick");
     // F11 comes here whatever the button's state: a disabled button only re-applies the print date.
@@ -181,20 +191,13 @@ void TF_ImpressaoEtiquetas::B_EstornoClick() {
     ContextoEstorno c = contextoEstorno(this, TipoEstorno::Escolhida);
     if (auto recusa = RecusaInicioEstorno(c)) return mostra(this, *recusa);
 
-    pausaPesagem(this);
-    FechaPortaComunicacao();
-    limpaModos(this);
-    Estorno = true;
-    Habilita_Desabilita_Botoes(false);
+    iniciaEstorno(this);
     std::unique_ptr<TF_ImpressaoEtiquetasDetalhe> d;
     AoFinal fim{[&] {
         d.reset();
         fimEstorno(this);
     }};
-    d.reset(Cria<TF_ImpressaoEtiquetasDetalhe>(this));
-    d->setWindowTitle("Estorno de Etiqueta");
-    d->origemChamada = "ESTORNO_PRODUCAO";
-    d->empresaLinha = empresa();
+    d.reset(dialogoEstorno(this));
     aplicaFormaLeitura(d.get(), c.formaLeitura);
     if (d->Mostra() != kapro::ui::mrOk || !d->etiquetaEncontrada()) return;
 
@@ -205,33 +208,26 @@ void TF_ImpressaoEtiquetas::B_EstornoClick() {
     const VerificacaoEstorno v = VerificaEstorno(id, numero_caixa, c);
     if (v.etiqueta) vUtilizaPrePesagem = v.etiqueta->prePesagem;
     if (v.recusa) return mostra(this, *v.recusa);
-    if (v.pallet && !confirma(this, PerguntaPalletEstorno(v.pallet->idPallet))) return;
+    if (v.pallet && !pergunta(PerguntaPalletEstorno(v.pallet->idPallet))) return;
     estorna(this, v, c);
 }
 
 void TF_ImpressaoEtiquetas::b_EstornaUltimaEtiquetaClick() {
     registra("b_EstornaUltimaEtiquetaClick");
-    if (!b_EstornaUltimaEtiqueta->isEnabled() || !confirma(this, "Deseja estornar a última pesagem?")) {
+    if (!b_EstornaUltimaEtiqueta->isEnabled() || !pergunta("Deseja estornar a última pesagem?")) {
         ConfiguraDataImpressao();
         return;
     }
     ContextoEstorno c = contextoEstorno(this, TipoEstorno::Ultima);
     if (auto recusa = RecusaInicioEstorno(c)) return mostra(this, *recusa);
 
-    pausaPesagem(this);
-    FechaPortaComunicacao();
-    limpaModos(this);
-    Estorno = true;
-    Habilita_Desabilita_Botoes(false);
+    iniciaEstorno(this);
     std::unique_ptr<TF_ImpressaoEtiquetasDetalhe> d;
     AoFinal fim{[&] {
         d.reset();
         fimEstorno(this);
     }};
-    d.reset(Cria<TF_ImpressaoEtiquetasDetalhe>(this));
-    d->setWindowTitle("Estorno de Etiqueta");
-    d->origemChamada = "ESTORNO_PRODUCAO";
-    d->empresaLinha = empresa();
+    d.reset(dialogoEstorno(this));
     d->DravikRadioButton2->setChecked(true);
     d->CheckBox1->setChecked(true);
 
@@ -248,7 +244,7 @@ void TF_ImpressaoEtiquetas::b_EstornaUltimaEtiquetaClick() {
     if (v.recusa) return mostra(this, *v.recusa);
     // Its pallet is guarded as in the chosen-label reversal: a pallet label must not keep
     // counting a box that left.
-    if (v.pallet && !confirma(this, PerguntaPalletEstorno(v.pallet->idPallet))) return;
+    if (v.pallet && !pergunta(PerguntaPalletEstorno(v.pallet->idPallet))) return;
     estorna(this, v, c);
 }
 

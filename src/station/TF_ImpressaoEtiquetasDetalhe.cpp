@@ -1,4 +1,5 @@
 #include "TF_ImpressaoEtiquetasDetalhe.h"
+#include "LeitorCodigos.h"
 
 #include "TF_ConfiguraPortaLeitor.h"
 #include "TF_ImpressaoEtiquetas.h"
@@ -612,14 +613,7 @@ void TF_ImpressaoEtiquetasDetalhe::Edit3Exit() {
 
 void TF_ImpressaoEtiquetasDetalhe::AbreLeitor() {
     if (parametroPeriferico.TipoLeitor != "S") return;
-    QString aviso;
-    const bool aberto =
-        ConectaLeitorSerial(*ComPortLeitor, *DataPacketLeitor, parametroPeriferico, resolvePorta, arquivoPortas, &aviso);
-    // Codes end with CR LF unless the station's reader says otherwise.
-    if (parametroPeriferico.StringInicioLeitor.isEmpty() && parametroPeriferico.StringFimLeitor.isEmpty())
-        DataPacketLeitor->Configura({}, "\r\n");
-    if (!aberto && !aviso.isEmpty())
-        kapro::ui::messageBox(aviso, MensagensBalanca::TituloAdvertencia(), {"OK"}, "aviso", this);
+    AbreLeitorCodigos(*ComPortLeitor, *DataPacketLeitor, parametroPeriferico, resolvePorta, arquivoPortas, this);
     atualizaLed();
 }
 

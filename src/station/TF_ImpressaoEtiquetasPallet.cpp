@@ -49,13 +49,6 @@ QLabel* rotulo(TF_ImpressaoEtiquetas* w, const QString& nome) {
 
 QString numero(double v) { return QString::number(v, 'f', 0); }
 
-bool confirma(const QString& texto) {
-    if (!F_ImpressaoEtiquetasMensagem) F_ImpressaoEtiquetasMensagem = Cria<TF_ImpressaoEtiquetasMensagem>();
-    F_ImpressaoEtiquetasMensagem->defineFonte(13, TF_ImpressaoEtiquetas::corMensagem);
-    return F_ImpressaoEtiquetasMensagem->Pergunta(texto) == kapro::ui::mrOk &&
-           F_ImpressaoEtiquetasMensagem->resultado == kapro::ui::mrYes;
-}
-
 std::optional<ItemPallet> itemPaletizado(TF_ImpressaoEtiquetas* w) {
     auto item = LeItemPallet(w->itemAtual());
     if (!item || !item->paletizado) return std::nullopt;
@@ -172,7 +165,7 @@ void TF_ImpressaoEtiquetas::b_palletClick() {
         MostraMensagemPadrao(recusa->texto, recusa->fonte, recusa->som);
         return;
     }
-    if (!confirma(PerguntaEncerrarPallet(p.nIdPallet))) return;
+    if (!pergunta(PerguntaEncerrarPallet(p.nIdPallet))) return;
     ConcluirPallet(p.nIdPallet);
     ImprimeEtiquetaPallet(p.nIdPallet);
     habilitarPallet(true);
@@ -180,7 +173,7 @@ void TF_ImpressaoEtiquetas::b_palletClick() {
 
 void TF_ImpressaoEtiquetas::b_reabrirpalletClick() {
     registra("b_reabrirpalletClick");
-    if (nId_PalletAnterior <= 0 || !confirma(PerguntaReabrirPallet(nId_PalletAnterior))) return;
+    if (nId_PalletAnterior <= 0 || !pergunta(PerguntaReabrirPallet(nId_PalletAnterior))) return;
     try {
         ReabrirPallet(nId_Pallet, nId_PalletAnterior, nomeTerminal);
     } catch (const RecusaPallet& e) {

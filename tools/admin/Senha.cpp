@@ -1,6 +1,7 @@
 #include "Senha.h"
 
 #include "Argumentos.h"
+#include "HostSession.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -8,8 +9,6 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
-#include <termios.h>
-#include <unistd.h>
 
 namespace admin {
 
@@ -24,20 +23,7 @@ QString primeiraLinha(QIODevice& origem) {
 } // namespace
 
 QString perguntaSemEco(const QString& pergunta) {
-    std::fprintf(stderr, "%s", pergunta.toUtf8().constData());
-    std::fflush(stderr);
-    termios antes{};
-    const bool terminal = tcgetattr(STDIN_FILENO, &antes) == 0;
-    if (terminal) {
-        termios sem = antes;
-        sem.c_lflag &= ~tcflag_t(ECHO);
-        tcsetattr(STDIN_FILENO, TCSANOW, &sem);
-    }
-    std::string linha;
-    std::getline(std::cin, linha);
-    if (terminal) tcsetattr(STDIN_FILENO, TCSANOW, &antes);
-    std::fprintf(stderr, "\n");
-    return QString::fromStdString(linha);
+    return QString::fromStdString(host::perguntaSemEco(pergunta.toStdString()));
 }
 
 QString leSenhaOperador(const QString& login, const QString& arquivo) {
