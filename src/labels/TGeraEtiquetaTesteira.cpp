@@ -354,8 +354,23 @@ void TGeraEtiquetaTesteira::RegistraDesfecho(const Desfecho& d) const {
     else desfecho = "não impressa";
     // The reason the operator saw, if any: the last message of the label in hand.
     const QString porque = mensagens_.empty() ? QString() : ": " + QString(mensagens_.back().texto).replace('\r', ' ');
-    const QString via = e.portaImpressora.isEmpty() ? QString("sem impressora")
-                                                    : e.portaImpressora + (e.usaSpoolImpressora ? " (spooler)" : " (direta)");
+    // The road the port name takes on this machine, as the printer outputs read it.
+    QString via = "sem impressora";
+    if (!e.portaImpressora.isEmpty()) {
+        const QString p = e.portaImpressora.trimmed();
+        QString estrada;
+        if (e.usaSpoolImpressora || p == "TSPRN" || p == "PRN" || p.compare("GENERIC", Qt::CaseInsensitive) == 0) {
+            estrada = "spooler";
+        } else {
+            using T = kapro::io::DestinoPorta::Tipo;
+            const kapro::io::DestinoPorta d = mapa_.resolve(p);
+            estrada = d.tipo == T::Rede          ? "rede " + d.host + ":" + QString::number(d.portaTcp)
+                      : d.tipo == T::Dispositivo ? "dispositivo " + d.caminho
+                      : d.tipo == T::Arquivo     ? "arquivo " + d.caminho
+                                                 : QString("desconhecida");
+        }
+        via = p + " (" + estrada + ")";
+    }
     QString layouts = QString::number(qint64(e.idLayoutImpressao));
     if (e.idLayoutImpressaoSecundaria > 0) layouts += "+" + QString::number(qint64(e.idLayoutImpressaoSecundaria));
     // Jobs other than a new box say what they are.
