@@ -40,6 +40,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -194,6 +195,43 @@ std::optional<double> piso(PGconn* c, const std::vector<Comando>& comandos, quin
     return std::chrono::duration<double, std::milli>(fim - inicio).count();
 }
 
+// The same statements, each text prepared once on the connection (the server plans it once):
+// what the station could reach were its statements kept prepared. Reported beside the floor.
+std::optional<double> pisoPreparado(PGconn* c, const std::vector<Comando>& comandos) {
+    static std::map<QByteArray, QByteArray> nomes;
+    for (const Comando& k : comandos) {
+        if (textoNoPiso(k.texto) || k.valores.empty() || nomes.count(k.texto)) continue;
+        const QByteArray nome = "p" + QByteArray::number(qulonglong(nomes.size()));
+        PGresult* r = PQprepare(c, nome.constData(), k.texto.constData(), int(k.tipos.size()), k.tipos.data());
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        if (!ok) return std::nullopt;
+        nomes[k.texto] = nome;
+    }
+    if (!executa(c, "BEGIN")) return std::nullopt;
+    const auto inicio = Relogio::now();
+    bool ok = true;
+    for (const Comando& k : comandos) {
+        const auto it = nomes.find(k.texto);
+        if (it == nomes.end()) {
+            const char* controle = textoNoPiso(k.texto);
+            ok = controle ? executa(c, controle) : executa(c, k.texto.constData());
+        } else {
+            std::vector<const char*> v;
+            for (const auto& x : k.valores) v.push_back(x ? x->constData() : nullptr);
+            PGresult* r = PQexecPrepared(c, it->second.constData(), int(v.size()), v.data(), nullptr, nullptr, 0);
+            const ExecStatusType s = PQresultStatus(r);
+            ok = s == PGRES_TUPLES_OK || s == PGRES_COMMAND_OK;
+            PQclear(r);
+        }
+        if (!ok) break;
+    }
+    const auto fim = Relogio::now();
+    executa(c, "ROLLBACK");
+    if (!ok) return std::nullopt;
+    return std::chrono::duration<double, std::milli>(fim - inicio).count();
+}
+
 void listaComandos(const std::vector<Comando>& comandos, const kapro::db::DbHandle* janela) {
     int i = 0;
     for (const Comando& k : comandos) {
@@ -271,7 +309,21 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::vector<double> ms, msPiso;
+    // The window's per-connection rows (the order list it works on) are the floor's too, so
+    // its statements find what the station's found.
+    {
+        PGresult* r = PQexec(handle->conn(), "SELECT chave, numero, data, caracter FROM kapro.clausula_in");
+        for (int i = 0; i < PQntuples(r); ++i) {
+            std::vector<std::optional<QByteArray>> v;
+            for (int c = 0; c < 4; ++c)
+                v.push_back(PQgetisnull(r, i, c) ? std::nullopt : std::optional<QByteArray>(PQgetvalue(r, i, c)));
+            executa(conexaoPiso, "INSERT INTO kapro.clausula_in (chave, numero, data, caracter) VALUES ($1, $2, $3, $4)",
+                    {}, v);
+        }
+        PQclear(r);
+    }
+
+    std::vector<double> ms, msPiso, msPreparado, msJanela;
     long rss10 = 0;
     qint64 idasJanela = 0, idasTrabalho = 0;
     int falhas = 0, falhasPiso = 0;
@@ -290,14 +342,21 @@ int main(int argc, char** argv) {
         const qint64 antes = handle->statementCount();
         const auto inicio = Relogio::now();
         estacao->BitBtn3Click();
+        msJanela.push_back(std::chrono::duration<double, std::milli>(Relogio::now() - inicio).count());
         const std::shared_ptr<TGeraEtiquetaTesteira> job = estacao->v_gera_etiqueta;
         if (!job) {
             std::fprintf(stderr, "caixa %d: nenhum trabalho começou (%s)\n", k + 1,
                          qPrintable(dialogos.lastText()));
             return 1;
         }
-        // The job's calls to the window are answered while it runs.
-        while (!job->processoTerminado()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        // The job's calls to the window are answered while it runs, by an event loop that sleeps
+        // between them as the station's does (a polling loop would take a core from the job and
+        // the server on this two-core machine).
+        {
+            QEventLoop espera;
+            QObject::connect(job.get(), &QThread::finished, &espera, &QEventLoop::quit, Qt::QueuedConnection);
+            if (!job->isFinished()) espera.exec();
+        }
         const auto fim = Relogio::now();
         // The window's statements of the box: its own and the refreshes the job asked for.
         const qint64 janelaIdas = handle->statementCount() - antes;
@@ -319,6 +378,7 @@ int main(int argc, char** argv) {
             msPiso.push_back(*t);
         else
             ++falhasPiso;
+        if (const auto t = pisoPreparado(conexaoPiso, comandosCaixa)) msPreparado.push_back(*t);
         if (k + 1 == 10) rss10 = residenteKb();
     }
     kapro::db::defineObservadorComandos(nullptr, nullptr);
@@ -328,8 +388,11 @@ int main(int argc, char** argv) {
     const double p50 = percentil(ms, 0.50), p50Piso = percentil(msPiso, 0.50);
     std::printf("F5 até o fim do trabalho (status após o último byte): p50 %.2f ms, p99 %.2f ms\n", p50,
                 percentil(ms, 0.99));
+    std::printf("  dos quais F5 até o trabalho começar (a janela): p50 %.2f ms\n", percentil(msJanela, 0.50));
     std::printf("piso (os mesmos comandos em libpq numa conexão, a etiqueta num socket): p50 %.2f ms, p99 %.2f ms\n",
                 p50Piso, percentil(msPiso, 0.99));
+    std::printf("os mesmos comandos preparados uma vez na conexão (sem a etiqueta): p50 %.2f ms, p99 %.2f ms\n",
+                percentil(msPreparado, 0.50), percentil(msPreparado, 0.99));
     std::printf("razão p50 estação / piso: %.2f (meta <= 1.5)\n", p50Piso > 0 ? p50 / p50Piso : 0.0);
     const int terco = int(ms.size()) / 3;
     if (terco > 0) {
