@@ -187,6 +187,11 @@ ALTER TABLE kapro_pcp.recepcao_item_rastreado
     ADD COLUMN IF NOT EXISTS peso                 numeric(12,3),
     ADD COLUMN IF NOT EXISTS ignorar_recepcao     numeric(1);
 CREATE INDEX IF NOT EXISTS ix_lote_entrada_rastreio ON kapro_pcp.lote_entrada (id_rastreio_origem);
+-- O que cada etiqueta nova confere antes de gravar: as caixas e o peso já produzidos do item
+-- (sem as canceladas e estornadas), lidos só do índice.
+CREATE INDEX IF NOT EXISTS ix_lote_entrada_item_produzido
+    ON kapro_pcp.lote_entrada (id_item_tabela_pcp, id_tabela_pcp, sequencial_produto) INCLUDE (peso)
+    WHERE cancelado = 0 AND estorno = 0;
 
 -- Ordens de produção (execução) de uma ordem da tabela PCP.
 CREATE TABLE IF NOT EXISTS kapro_pcp.ordem_producao (

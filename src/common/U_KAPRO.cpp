@@ -1,9 +1,17 @@
 #include "U_KAPRO.h"
 
 #include "Excecoes.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
+#include "platform/db/Session.h"
+#include "platform/db/ThreadSession.h"
 #include "platform/env/Environment.h"
+
+#include <libpq-fe.h>
+
+#include <mutex>
 
 using kapro::db::Query;
 namespace dialect = kapro::db::dialect;
@@ -18,10 +26,13 @@ QString NomeEmpresa(double codigo) {
 }
 
 QString UsuarioAtual() {
-    Query q(BancoPrincipal);
-    q.setSql(QStringList{"SELECT " + dialect::currentUser() + " AS \"USER\""});
-    q.open();
-    return q.fieldByName("USER").asString();
+    // The session user is the login the connection was opened with (a role switched to later
+    // does not change it), which libpq keeps: no round trip to the server.
+    kapro::db::Database* db = kapro::db::resolveDatabase(BancoPrincipal);
+    if (!db) throw kapro::db::DbError(QString("Banco de dados '%1' não existe").arg(BancoPrincipal));
+    kapro::db::DbHandle& h = db->handle();
+    std::lock_guard lock(h.mutex());
+    return QString::fromUtf8(PQuser(h.conn()));
 }
 
 QVariant BuscaValor(const QString& Tabela, const QString& Campo, const QString& CampoChave, const QString& Condicao,

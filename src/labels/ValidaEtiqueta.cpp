@@ -182,16 +182,19 @@ void Validacao::limiteQuantidade() {
     try {
         Query q(BancoPrincipal);
         q.setSql(QStringList{
-            " SELECT /*PRG #8214*/ COUNT(1) quantidade, SUM(l.peso) peso, i.situacao,",
+            // The item's labels are summed by themselves (an aggregate over the item's index),
+            // not joined row by row to the product; no row when the item has none yet.
+            " SELECT /*PRG #8214*/ a.quantidade, a.peso, i.situacao,",
             " i.quantidade_produzir + ((i.quantidade_produzir * coalesce(i.tolerancia,0))/100) quantidade_produzir",
-            " FROM kapro_ven.produto p, kapro_pcp.lote_entrada l, kapro_pcp.item_tabela_pcp i",
-            " WHERE l.id_tabela_pcp = i.id_tabela_pcp AND p.sequencial_produto = l.sequencial_produto",
-            " AND p.sequencial_produto = i.sequencial_produto AND l.id_tabela_pcp = :id_tabela_pcp",
-            " AND p.codigo_produto = :codigo_produto AND l.id_item_tabela_pcp = :id_item_tabela_pcp",
-            " AND i.id_item_tabela_pcp = :id_item_tabela_pcp",
+            " FROM kapro_pcp.item_tabela_pcp i",
+            " JOIN kapro_ven.produto p ON p.sequencial_produto = i.sequencial_produto",
+            " CROSS JOIN LATERAL (SELECT COUNT(1) quantidade, SUM(l.peso) peso FROM kapro_pcp.lote_entrada l",
+            "   WHERE l.id_item_tabela_pcp = i.id_item_tabela_pcp AND l.id_tabela_pcp = i.id_tabela_pcp",
+            "   AND l.sequencial_produto = i.sequencial_produto",
             // Labels replaced by reprocessing or reversed are no longer produced.
-            " AND l.cancelado = 0 AND l.estorno = 0",
-            " GROUP BY i.situacao, i.quantidade_produzir, i.tolerancia"});
+            "   AND l.cancelado = 0 AND l.estorno = 0) a",
+            " WHERE i.id_item_tabela_pcp = :id_item_tabela_pcp AND i.id_tabela_pcp = :id_tabela_pcp",
+            " AND p.codigo_produto = :codigo_produto AND a.quantidade > 0"});
         real(q.paramByName("id_tabela_pcp"), e_.idTabelaPcp);
         q.paramByName("codigo_produto").setAsString(e_.codigoProduto.trimmed());
         real(q.paramByName("id_item_tabela_pcp"), e_.idItemTabelaPcp);

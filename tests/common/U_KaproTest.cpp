@@ -33,8 +33,10 @@ TEST_F(UKaproTest, NomeEmpresa) {
 }
 
 TEST_F(UKaproTest, UserCompanyAndServerTime) {
-    // The login user, not the role the session switched to.
+    // The login user, not the role the session switched to; known without asking the server.
+    const auto antes = handle->statementCount();
     EXPECT_EQ(UsuarioAtual(), "OPERADOR");
+    EXPECT_EQ(handle->statementCount(), antes);
     EXPECT_EQ(EmpresaPacote(), QVariant(1));
     EXPECT_LT(std::abs(DataHoraServidor().secsTo(QDateTime::currentDateTime())), 120);
 }

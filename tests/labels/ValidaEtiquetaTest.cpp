@@ -157,6 +157,9 @@ TEST_F(ValidaEtiquetaTest, CadaVerificacaoComSuaMensagem) {
          "UPDATE kapro_pcp.item_tabela_pcp SET quantidade_produzir = 100, tolerancia = 0 WHERE id_item_tabela_pcp = 10011",
          [this](TEtiqueta& e) { etiqueta("48", 5); etiqueta("50", 5, 1); e.OrdemProducaoGenerica = true; e.pesoLiquido = 5; },
          {}, false},
+        {"12 a primeira caixa do item não o fecha, mesmo acima do programado",
+         "UPDATE kapro_pcp.item_tabela_pcp SET quantidade_produzir = 1, tolerancia = 0 WHERE id_item_tabela_pcp = 10011",
+         [](TEtiqueta& e) { e.OrdemProducaoGenerica = true; e.pesoLiquido = 5; }, {}, false},
         {"12 por unidades com tolerância",
          "UPDATE kapro_pcp.item_tabela_pcp SET quantidade_produzir = 2, tolerancia = 50 WHERE id_item_tabela_pcp = 10011",
          [this](TEtiqueta& e) { etiqueta("1", 1); etiqueta("1", 1); etiqueta("1", 1); e.OrdemProducaoGenerica = true;

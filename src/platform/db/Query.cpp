@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DbError.h"
+#include "ObservadorComandos.h"
 #include "SessaoEstacao.h"
 #include "Session.h"
 #include "ThreadSession.h"
@@ -11,6 +12,7 @@
 
 #include <libpq-fe.h>
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <mutex>
@@ -71,7 +73,18 @@ QString numericText(const char* raw) {
     return s;
 }
 
+ObservadorComandos observador = nullptr;
+void* contextoObservador = nullptr;
+std::atomic<bool> haObservador{false};
+
 } // namespace
+
+void defineObservadorComandos(ObservadorComandos f, void* contexto) {
+    haObservador.store(false);
+    observador = f;
+    contextoObservador = contexto;
+    haObservador.store(f != nullptr);
+}
 
 // ---------------------------------------------------------------- Param
 
@@ -322,6 +335,8 @@ PGresult* Query::run() {
                          : PQexecParams(handle.conn(), text.constData(), n, types.data(), values.data(), nullptr,
                                         nullptr, 0);
     handle.countStatement();
+    if (haObservador.load(std::memory_order_acquire))
+        observador({&handle, text.constData(), n, types.data(), values.data()}, contextoObservador);
     const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
     if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK || status == PGRES_EMPTY_QUERY) return r;
     QString message, state, detail;
