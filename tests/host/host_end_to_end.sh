@@ -59,8 +59,10 @@ check_box() { # box label-file
   [ -n "$row" ] || fail "caixa $1 sem linha em LOTE_ENTRADA"
   IFS='|' read -r produto peso lote data usuario <<<"$row"
   [ "$usuario" = OPERADOR ] || fail "caixa $1 gravada por $usuario"
-  local texto; texto=$(iconv -f WINDOWS-1252 -t UTF-8 "$2" 2>/dev/null || cat "$2")
-  for esperado in "Caixa: $1" "Código: $produto" "Peso líquido: ${peso/./,} kg" "Produção: $data"; do
+  # The demo layouts declare UTF-8 (^CI28): the label's bytes must be UTF-8, accents included.
+  local texto; texto=$(iconv -f UTF-8 -t UTF-8 "$2" 2>/dev/null) || fail "etiqueta da caixa $1 ($2) não é UTF-8 como o layout declara"
+  grep -qF "^CI28" <<<"$texto" || fail "etiqueta da caixa $1 ($2) sem ^CI28"
+  for esperado in "Frigorífico Vale do Taquari" "Caixa: $1" "Código: $produto" "Peso líquido: ${peso/./,} kg" "Produção: $data"; do
     grep -qF "$esperado" <<<"$texto" || fail "etiqueta da caixa $1 ($2) sem \"$esperado\""
   done
   # The bar code carries the net weight (3103), the production date (11) and the box (21).
@@ -123,7 +125,19 @@ for mode in "" --modeless; do
   mapfile -t etiquetas < <(labels_since "$road" "$marker")
   [ "${#etiquetas[@]}" = "${#gravadas[@]}" ] \
     || fail "kapro-host $mode: ${#gravadas[@]} caixas gravadas, ${#etiquetas[@]} etiquetas em $road"
-  [ "${#gravadas[@]}" -ge "$([ -n "$mode" ] && echo 5 || echo 3)" ] || fail "kapro-host $mode: só ${#gravadas[@]} caixas"
+  # Every stored box is one the operator asked for: one per label of each confirmed weighing
+  # (the pre-label's too), the labels typed in the quantity dialog, and the reprocessed box.
+  confirmadas=0
+  while read -r n; do confirmadas=$((confirmadas + n)); done \
+    < <(sed -n 's/^Piloto: pesagem \(da pré-etiqueta \)\{0,1\}confirmada: \([0-9]*\) etiqueta(s).*/\2/p' <<<"$out")
+  multiplas=$(sed -n 's/^Piloto: \([0-9]*\) etiquetas de uma pesagem impressas.*/\1/p' <<<"$out")
+  if [ -n "$mode" ]; then
+    grep -qx "Piloto: 2 etiquetas pedidas" <<<"$out" && [ "$multiplas" = 2 ] \
+      || fail "kapro-host $mode: pedidas 2 etiquetas de uma pesagem, impressas ${multiplas:-0}"
+  fi
+  esperadas=$((confirmadas + ${multiplas:-0} + 1))
+  [ "${#gravadas[@]}" -eq "$esperadas" ] \
+    || fail "kapro-host $mode: ${#gravadas[@]} caixas gravadas para $esperadas pedidas ($confirmadas confirmadas, ${multiplas:-0} múltiplas, 1 reprocessada)"
   for i in "${!gravadas[@]}"; do check_box "${gravadas[$i]}" "${etiquetas[$i]}"; done
   for c in "${caixas[@]}" "$nova"; do printf '%s\n' "${gravadas[@]}" | grep -qx "$c" || fail "caixa $c sem linha"; done
   # The reprocessed box points to the old one, which is marked reprocessed and cancelled.
