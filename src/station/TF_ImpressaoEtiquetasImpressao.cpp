@@ -447,7 +447,17 @@ void TF_ImpressaoEtiquetas::B_ReprocessamentoClick() {
 
     auto desiste = [this] {
         id_lote_anterior = 0;
-        if (Edit2->isEnabled()) Habilita_Desabilita_Botoes(true);
+        // No box to reprocess: the station is back at production, so the next weighing is a
+        // new box and never the reprocessing of none (which the store would refuse).
+        Operacao = "PR";
+        producao = true;
+        segunda_via = reimpressao = reprocessa = reclassifica = ultima_etiqueta = Estorno = false;
+        BuscaLote();
+        if (Edit2->isEnabled()) {
+            B_SegundaVia->setEnabled(true);
+            AplicaPermissaoEstorno();
+            Habilita_Desabilita_Botoes(true);
+        }
     };
     const std::optional<QString> etiqueta = IdentificaEtiquetaReprocesso();
     if (!etiqueta) {

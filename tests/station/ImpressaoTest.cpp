@@ -180,12 +180,13 @@ TEST_F(ImpressaoTest, ReprocessingAStoredBox) {
             const size_t antes = dialogos.shown.size();
             e->B_Reprocessamento->setEnabled(true);
             e->B_ReprocessamentoClick();
-            EXPECT_EQ(e->Operacao, "RP");
             if (!c.recusa.isEmpty()) {
                 EXPECT_TRUE(mostrados(antes).contains(c.recusa)) << mostrados(antes).join(" / ").toStdString();
                 EXPECT_DOUBLE_EQ(e->id_lote_anterior, 0);
+                EXPECT_EQ(e->Operacao, "PR") << "no box to reprocess: back at production";
                 return;
             }
+            EXPECT_EQ(e->Operacao, "RP");
             EXPECT_DOUBLE_EQ(e->id_lote_anterior, 900004);
             EXPECT_EQ(e->Edit2->text(), "1002");
             // The next box is a new label that replaces the old one.
@@ -202,6 +203,14 @@ TEST_F(ImpressaoTest, ReprocessingAStoredBox) {
             ASSERT_GT(dialogos.shown.size(), pedidos);
             EXPECT_EQ(dialogos.shown.back().title, "Informe o Número da Etiqueta....");
             EXPECT_DOUBLE_EQ(e->id_lote_anterior, 0) << "none given";
+            // None given: back at production; the next box is a new one, not the reprocessing of none.
+            EXPECT_EQ(e->Operacao, "PR");
+            EXPECT_FALSE(e->reprocessa);
+            pesoOferecido(e, "1002");
+            const TEtiqueta nova = confirma(e);
+            EXPECT_EQ(nova.reprocessamento, 0);
+            EXPECT_EQ(nova.producao, 1);
+            EXPECT_TRUE(nova.idLoteAnteriorRep.isNull());
         });
         TearDown();
         SetUp();
