@@ -59,10 +59,21 @@ check_box() { # box label-file
   [ -n "$row" ] || fail "caixa $1 sem linha em LOTE_ENTRADA"
   IFS='|' read -r produto peso lote data usuario <<<"$row"
   [ "$usuario" = OPERADOR ] || fail "caixa $1 gravada por $usuario"
-  # The demo layouts declare UTF-8 (^CI28): the label's bytes must be UTF-8, accents included.
-  local texto; texto=$(iconv -f UTF-8 -t UTF-8 "$2" 2>/dev/null) || fail "etiqueta da caixa $1 ($2) não é UTF-8 como o layout declara"
-  grep -qF "^CI28" <<<"$texto" || fail "etiqueta da caixa $1 ($2) sem ^CI28"
-  for esperado in "Frigorífico Vale do Taquari" "Caixa: $1" "Código: $produto" "Peso líquido: ${peso/./,} kg" "Produção: $data"; do
+  # The label's bytes are in the code page it declares: UTF-8 after ^CI28 (the box layouts of
+  # the demo plant), Windows-1252 without ^CI (the plain layout of the portioned products).
+  local texto
+  if grep -qaF "^CI28" "$2"; then
+    texto=$(iconv -f UTF-8 -t UTF-8 "$2" 2>/dev/null) || fail "etiqueta da caixa $1 ($2) declara UTF-8 e não é"
+  else
+    texto=$(iconv -f WINDOWS-1252 -t UTF-8 "$2")
+  fi
+  grep -qF "Caixa: $1" <<<"$texto" || fail "etiqueta da caixa $1 ($2) sem \"Caixa: $1\""
+  if ! grep -qF "^CI28" <<<"$texto"; then
+    grep -qF "Peso liq.: $peso kg" <<<"$texto" || fail "etiqueta da caixa $1 ($2) sem o peso $peso"
+    echo "caixa $1: produto $produto, líquido $peso kg — etiqueta $(basename "$2")"
+    return
+  fi
+  for esperado in "Frigorífico Vale do Taquari" "Código: $produto" "Peso líquido: ${peso/./,} kg" "Produção: $data"; do
     grep -qF "$esperado" <<<"$texto" || fail "etiqueta da caixa $1 ($2) sem \"$esperado\""
   done
   # The bar code carries the net weight (3103), the production date (11) and the box (21).
@@ -87,7 +98,13 @@ for mode in "" --modeless; do
     road=$pictures/rede
     psql -qtA -d "$db" -c "UPDATE kapro_pcp.parametro_balanca SET porta_impressora_1 = '$sink_addr' WHERE estacao = 'BALANCA-DEMO';
       UPDATE kapro_rh.funcionario SET utiliza_peso_padrao = 1 WHERE username = 'OPERADOR';
-      UPDATE kapro_ven.produto SET permite_peso_padrao = 1, tipo_peso_padrao = 'A' WHERE codigo_produto = 1001" >/dev/null
+      UPDATE kapro_ven.produto SET permite_peso_padrao = 1, tipo_peso_padrao = 'A' WHERE codigo_produto = 1001;
+      -- The demo pre-label and its internal labels gave their box in the run before (one box
+      -- each): let them go.
+      UPDATE kapro_pcp.producao_automatica SET id_lote_entrada = NULL
+       WHERE id_lote_entrada IN (SELECT id_lote_entrada FROM kapro_pcp.lote_entrada WHERE usuario_criacao = 'OPERADOR');
+      UPDATE kapro_pcp.etiqueta_interna SET id_lote_entrada = NULL
+       WHERE id_lote_entrada IN (SELECT id_lote_entrada FROM kapro_pcp.lote_entrada WHERE usuario_criacao = 'OPERADOR')" >/dev/null
     bruto=19.050 liquido=18.000
   fi
   # The boxes of this run: the operator's, numbered after those of the run before.
