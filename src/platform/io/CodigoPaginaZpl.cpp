@@ -30,6 +30,16 @@ char CaractereWindows1252(QChar c) {
     return '?';
 }
 
+QString DecodificaWindows1252(const QByteArray& bytes) {
+    QString out;
+    out.reserve(bytes.size());
+    for (const char b : bytes) {
+        const uchar u = uchar(b);
+        out += u >= 0x80 && u < 0xA0 && kFaixa80[u - 0x80] ? QChar(kFaixa80[u - 0x80]) : QChar(u);
+    }
+    return out;
+}
+
 QByteArray CodificaTextoZpl(const QString& texto) {
     QByteArray out;
     out.reserve(texto.size() + 16);

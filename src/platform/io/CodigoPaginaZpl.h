@@ -15,4 +15,7 @@ QByteArray CodificaTextoZpl(const QString& texto);
 // One character in Windows-1252; '?' when the code page has none for it.
 char CaractereWindows1252(QChar c);
 
+// Windows-1252 bytes as text (what a printer shows for a label without ^CI).
+QString DecodificaWindows1252(const QByteArray& bytes);
+
 } // namespace kapro::io

@@ -2,6 +2,7 @@
 // printer stand-in, on files the port map names, and on FIFOs standing for devices that stop.
 #include "SinkDeTeste.h"
 
+#include "platform/io/CodigoPaginaZpl.h"
 #include "platform/io/SaidaImpressora.h"
 
 #include <QDir>
@@ -230,4 +231,11 @@ TEST_F(SaidaPortaTest, DeviceThatStopsTakingBytesFailsTheLabel) {
     SaidaImpressora paciente = saida(mapa({"LPT2=" + fifo}), 10000);
     EXPECT_THROW(paciente.EnviaTextoImpressora(QString(grande), "LPT2"), ErroImpressora);
     sai.join();
+}
+
+TEST(CodigoPaginaZpl, Windows1252TextComesBackAsWritten) {
+    // Every character Windows-1252 has, the 0x80-0x9F ones included, reads back as written.
+    const QString texto = QStringLiteral("Frigorífico – Peças € “Coxão” ŠŽœŸ");
+    EXPECT_EQ(kapro::io::DecodificaWindows1252(kapro::io::CodificaTextoZpl(texto)), texto);
+    EXPECT_EQ(kapro::io::CodificaTextoZpl(QStringLiteral("^FDΩ^FS")), QByteArray("^FD?^FS")) << "none in the code page";
 }
