@@ -3,6 +3,8 @@
 #include "PreviaZplFontes.h"
 #include "PreviaZplLeitor.h"
 
+#include "platform/io/CodigoPaginaZpl.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -155,7 +157,8 @@ struct Leitura {
     }
 
     QString texto(const QByteArray& bytes) const {
-        return f.ci == 28 || f.ci == 29 || f.ci == 30 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+        // What the printer reads: UTF-8 for the Unicode sets, else Windows-1252.
+        return f.ci == 28 || f.ci == 29 || f.ci == 30 ? QString::fromUtf8(bytes) : kapro::io::DecodificaWindows1252(bytes);
     }
 
     void comando(const ComandoZpl& c);

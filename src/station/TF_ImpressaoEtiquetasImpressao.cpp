@@ -447,15 +447,18 @@ void TF_ImpressaoEtiquetas::B_ReprocessamentoClick() {
 
     auto desiste = [this] {
         id_lote_anterior = 0;
-        // No box to reprocess: the station produces again. Left in the mode, its next weighing
-        // would be a reprocessing job pointing at no box, refused by the database every time.
-        reprocessa = false;
+        // No box to reprocess: the station is back at production, so the next weighing is a
+        // new box and never the reprocessing of none (which the store would refuse).
         Operacao = "PR";
         producao = true;
-        B_SegundaVia->setEnabled(true);
-        B_UltimaEtiqueta->setEnabled(true);
-        AplicaPermissaoEstorno();
-        if (Edit2->isEnabled()) Habilita_Desabilita_Botoes(true);
+        segunda_via = reimpressao = reprocessa = reclassifica = ultima_etiqueta = Estorno = false;
+        BuscaLote();
+        if (Edit2->isEnabled()) {
+            B_SegundaVia->setEnabled(true);
+            B_UltimaEtiqueta->setEnabled(true);
+            AplicaPermissaoEstorno();
+            Habilita_Desabilita_Botoes(true);
+        }
     };
     const std::optional<QString> etiqueta = IdentificaEtiquetaReprocesso();
     if (!etiqueta) {

@@ -30,7 +30,10 @@ bool TF_ImpressaoEtiquetas::FormKeyDown(QKeyEvent* e) {
             b_confirmaLoteClick();
         else
             BitBtn3Click();
-        return false;
+        // Used up: once the label-quantity dialog it opened is gone the standard weight is
+        // offered again, and this same key reaching the controls must not confirm it as a
+        // weighing nobody made.
+        return true;
     default: break;
     }
     if (soAlt && tecla == Qt::Key_F6) {

@@ -59,10 +59,22 @@ check_box() { # box label-file
   [ -n "$row" ] || fail "caixa $1 sem linha em LOTE_ENTRADA"
   IFS='|' read -r produto peso lote data usuario <<<"$row"
   [ "$usuario" = OPERADOR ] || fail "caixa $1 gravada por $usuario"
-  local texto; texto=$(iconv -f UTF-8 -t UTF-8 "$2" 2>/dev/null || iconv -f WINDOWS-1252 -t UTF-8 "$2")
-  for esperado in "Caixa: $1" "Código: $produto" "Peso líquido: ${peso/./,} kg" "Produção: $data"; do
-    grep -qF "$esperado" <<<"$texto" || fail "etiqueta da caixa $1 ($2) sem \"$esperado\":
-$texto"
+  # The label's bytes are in the code page it declares: UTF-8 after ^CI28 (the box layouts of
+  # the demo plant), Windows-1252 without ^CI (the plain layout of the portioned products).
+  local texto
+  if grep -qaF "^CI28" "$2"; then
+    texto=$(iconv -f UTF-8 -t UTF-8 "$2" 2>/dev/null) || fail "etiqueta da caixa $1 ($2) declara UTF-8 e não é"
+  else
+    texto=$(iconv -f WINDOWS-1252 -t UTF-8 "$2")
+  fi
+  grep -qF "Caixa: $1" <<<"$texto" || fail "etiqueta da caixa $1 ($2) sem \"Caixa: $1\""
+  if ! grep -qF "^CI28" <<<"$texto"; then
+    grep -qF "Peso liq.: $peso kg" <<<"$texto" || fail "etiqueta da caixa $1 ($2) sem o peso $peso"
+    echo "caixa $1: produto $produto, líquido $peso kg — etiqueta $(basename "$2")"
+    return
+  fi
+  for esperado in "Frigorífico Vale do Taquari" "Código: $produto" "Peso líquido: ${peso/./,} kg" "Produção: $data"; do
+    grep -qF "$esperado" <<<"$texto" || fail "etiqueta da caixa $1 ($2) sem \"$esperado\""
   done
   # The bar code carries the net weight (3103), the production date (11) and the box (21).
   local kg=${peso/./}; kg=$(printf '%06d' "$((10#$kg))")
@@ -86,13 +98,15 @@ for mode in "" --modeless; do
     road=$pictures/rede
     psql -qtA -d "$db" -c "UPDATE kapro_pcp.parametro_balanca SET porta_impressora_1 = '$sink_addr' WHERE estacao = 'BALANCA-DEMO';
       UPDATE kapro_rh.funcionario SET utiliza_peso_padrao = 1 WHERE username = 'OPERADOR';
-      UPDATE kapro_ven.produto SET permite_peso_padrao = 1, tipo_peso_padrao = 'A' WHERE codigo_produto = 1001" >/dev/null
+      UPDATE kapro_ven.produto SET permite_peso_padrao = 1, tipo_peso_padrao = 'A' WHERE codigo_produto = 1001;
+      -- The demo pre-label and its internal labels gave their box in the run before (one box
+      -- each): let them go.
+      UPDATE kapro_pcp.producao_automatica SET id_lote_entrada = NULL
+       WHERE id_lote_entrada IN (SELECT id_lote_entrada FROM kapro_pcp.lote_entrada WHERE usuario_criacao = 'OPERADOR');
+      UPDATE kapro_pcp.etiqueta_interna SET id_lote_entrada = NULL
+       WHERE id_lote_entrada IN (SELECT id_lote_entrada FROM kapro_pcp.lote_entrada WHERE usuario_criacao = 'OPERADOR')" >/dev/null
     bruto=19.050 liquido=18.000
   fi
-  # The pre-label the autopilot reads, and its pieces' internal labels, free again for this run.
-  psql -qtA -d "$db" -c "DELETE FROM kapro_pcp.producao_automatica WHERE id_pre_etiqueta = 108;
-    UPDATE kapro_pcp.etiqueta_interna SET id_lote_entrada = NULL
-     WHERE codigo_barra IN ('0000010121000010120001', '0000010121000010120002', '0000010121000010120003')" >/dev/null
   # The boxes of this run: the operator's, numbered after those of the run before.
   primeira=$(psql -qtA -d "$db" -c "SELECT COALESCE(MAX(id_lote_entrada), 0) FROM kapro_pcp.lote_entrada
                                       WHERE usuario_criacao = 'OPERADOR'")
@@ -146,7 +160,19 @@ for mode in "" --modeless; do
     || fail "kapro-host $mode: ${#gravadas[@]} caixas gravadas, ${#etiquetas[@]} etiquetas (fora a reimpressão) em $road"
   [ "$(psql -qtA -d "$db" -c "SELECT estorno FROM kapro_pcp.lote_entrada WHERE numero_caixa = '$corrigida'")" = 1 ] \
     || fail "caixa $corrigida não ficou estornada"
-  [ "${#gravadas[@]}" -ge "$([ -n "$mode" ] && echo 5 || echo 3)" ] || fail "kapro-host $mode: só ${#gravadas[@]} caixas"
+  # Every stored box is one the operator asked for: one per label of each confirmed weighing
+  # (the pre-label's too), the labels typed in the quantity dialog, and the reprocessed box.
+  confirmadas=0
+  while read -r n; do confirmadas=$((confirmadas + n)); done \
+    < <(sed -n 's/^Piloto: pesagem \(da pré-etiqueta \)\{0,1\}confirmada: \([0-9]*\) etiqueta(s).*/\2/p' <<<"$out")
+  multiplas=$(sed -n 's/^Piloto: \([0-9]*\) etiquetas de uma pesagem impressas.*/\1/p' <<<"$out")
+  if [ -n "$mode" ]; then
+    grep -qx "Piloto: 2 etiquetas pedidas" <<<"$out" && [ "$multiplas" = 2 ] \
+      || fail "kapro-host $mode: pedidas 2 etiquetas de uma pesagem, impressas ${multiplas:-0}"
+  fi
+  esperadas=$((confirmadas + ${multiplas:-0} + 1))
+  [ "${#gravadas[@]}" -eq "$esperadas" ] \
+    || fail "kapro-host $mode: ${#gravadas[@]} caixas gravadas para $esperadas pedidas ($confirmadas confirmadas, ${multiplas:-0} múltiplas, 1 reprocessada)"
   for i in "${!gravadas[@]}"; do check_box "${gravadas[$i]}" "${etiquetas[$i]}"; done
   for c in "${caixas[@]}" "$nova"; do printf '%s\n' "${gravadas[@]}" | grep -qx "$c" || fail "caixa $c sem linha"; done
   # The reprocessed box points to the old one, which is marked reprocessed and cancelled.

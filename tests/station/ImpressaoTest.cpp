@@ -183,9 +183,8 @@ TEST_F(ImpressaoTest, ReprocessingAStoredBox) {
             if (!c.recusa.isEmpty()) {
                 EXPECT_TRUE(mostrados(antes).contains(c.recusa)) << mostrados(antes).join(" / ").toStdString();
                 EXPECT_DOUBLE_EQ(e->id_lote_anterior, 0);
-                // No box to reprocess: back to production, never a job pointing at no box.
                 EXPECT_FALSE(e->reprocessa);
-                EXPECT_EQ(e->Operacao, "PR");
+                EXPECT_EQ(e->Operacao, "PR") << "no box to reprocess: back at production";
                 return;
             }
             EXPECT_EQ(e->Operacao, "RP");
@@ -205,9 +204,61 @@ TEST_F(ImpressaoTest, ReprocessingAStoredBox) {
             ASSERT_GT(dialogos.shown.size(), pedidos);
             EXPECT_EQ(dialogos.shown.back().title, "Informe o Número da Etiqueta....");
             EXPECT_DOUBLE_EQ(e->id_lote_anterior, 0) << "none given";
-            EXPECT_FALSE(e->reprocessa) << "the operator gave no next box";
+            // None given: back at production; the next box is a new one, not the reprocessing of none.
+            EXPECT_EQ(e->Operacao, "PR");
+            EXPECT_FALSE(e->reprocessa);
+            pesoOferecido(e, "1002");
+            const TEtiqueta nova = confirma(e);
+            EXPECT_EQ(nova.reprocessamento, 0);
+            EXPECT_EQ(nova.producao, 1);
+            EXPECT_TRUE(nova.idLoteAnteriorRep.isNull());
         });
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(ImpressaoTest, SeveralLabelsOfOneStandardWeightAreTheBoxesAskedForAndNoMore) {
+    // A product weighed at its fixed standard weight, several labels for the weighing: after the
+    // quantity dialog the standard weight is offered again, and the F5 that opened the dialog
+    // must not confirm it once more when it reaches the station's controls.
+    abreEstacao("OPERADOR", [&](TF_ImpressaoEtiquetas* e) {
+        exec("UPDATE kapro_rh.funcionario SET utiliza_peso_padrao = 1 WHERE username = 'OPERADOR'");
+        exec("UPDATE kapro_ven.produto SET permite_peso_padrao = 1, tipo_peso_padrao = 'A' WHERE codigo_produto = 1001");
+        if (!e->Edit2->isEnabled()) tecla(e, Qt::Key_F1);
+        digitaProduto(e, "1001");
+        ASSERT_TRUE(e->CheckBox5->isChecked()) << "standard weight";
+        ASSERT_TRUE(e->CheckBox1->isEnabled()) << "several labels go with the standard weight";
+        // A scale port: the standard weight is offered again after every weighing.
+        e->parametrizado = true;
+        e->ndtPesoPadraoExit();
+        ASSERT_TRUE(e->BitBtn3->isEnabled());
+        e->CheckBox1->setChecked(true);
+        e->Edit2->setFocus();
+
+        bool dialogo = false;
+        dialogos.answer(kapro::ui::ScriptedDialogs::showing([&](QDialog* d) {
+            auto* q = qobject_cast<TF_ImpressaoEtiquetaQuantidade*>(d);
+            ASSERT_TRUE(q) << d->objectName().toStdString();
+            dialogo = true;
+            // The operator lets F5 go while the dialog is open.
+            QTest::keyRelease(e->Edit2, Qt::Key_F5);
+            q->FormShow();
+            q->nedQtdEtq->setValue(2);
+            q->SpeedButton2Click();
+            q->B_SairClick();
+        }));
+        tecla(e, Qt::Key_F5);
+        QApplication::processEvents();
+        ASSERT_TRUE(dialogo);
+        // One job of the two labels asked for; no box of its own for the standard weight offered again.
+        ASSERT_EQ(trabalhos.size(), 1u) << mostrados().join(" / ").toStdString();
+        EXPECT_EQ(trabalhos[0].qtdEtiquetas, 2);
+        EXPECT_EQ(e->replicar, 0);
+        EXPECT_TRUE(e->BitBtn3->isEnabled()) << "the standard weight is offered again, for the operator to confirm";
+        // Confirming it is one more weighing: one box.
+        tecla(e, Qt::Key_F5);
+        EXPECT_EQ(trabalhos.size(), 2u);
+        EXPECT_EQ(trabalhos.back().qtdEtiquetas, 1);
+    });
 }

@@ -1,5 +1,6 @@
 #include "SaidaImpressora.h"
 
+#include "CodigoPaginaZpl.h"
 #include "ErroSaida.h"
 #include "SaidaDispositivo.h"
 
@@ -55,9 +56,9 @@ bool SaidaImpressora::EnviaTextoImpressora(const QString& Dados, const QString& 
     if (Dados.trimmed().isEmpty()) return false;
     try {
         if (ehGeneric(Porta)) ImprimeSpoolerGenerico(QStringLiteral("Generic"), Dados);
-        else if (Porta == QLatin1String("TSPRN")) enviaPadrao((Dados + kFimLinha).toLatin1());
-        else if (Porta == QLatin1String("PRN")) enviaPadrao((Dados + kFimLinha).toUtf8());
-        else enviaPorta(Porta, (Dados + kFimLinha).toUtf8());
+        // Every road carries the bytes the label's own code page (^CI) tells the printer to read.
+        else if (ehDispositivoTexto(Porta)) enviaPadrao(CodificaTextoZpl(Dados + kFimLinha));
+        else enviaPorta(Porta, CodificaTextoZpl(Dados + kFimLinha));
     } catch (const ErroSaida& e) {
         throw ErroImpressora(Porta, e.detalhe());
     } catch (const std::exception& e) {
@@ -94,7 +95,8 @@ bool SaidaImpressora::EnviaArquivoPorta(const QString& Arquivo, const QString& P
     }
 
     try {
-        if (ehGeneric(Porta)) ImprimeSpoolerGenerico(Porta, texto);
+        // The file's own bytes, whatever code page its label declares.
+        if (ehGeneric(Porta)) enviaGenerico(Porta, texto.toLatin1());
         else if (ehDispositivoTexto(Porta)) enviaPadrao((texto + kFimLinha).toLatin1());
         else enviaPorta(Porta, (texto + kFimLinha).toLatin1());
     } catch (const ErroSaida& e) {
@@ -121,11 +123,15 @@ void SaidaImpressora::EnviaDadosPorta(const QByteArray& dados, const QString& Po
 }
 
 void SaidaImpressora::ImprimeSpoolerGenerico(const QString& NomeImpressora, const QString& Dados) {
+    enviaGenerico(NomeImpressora, CodificaTextoZpl(Dados));
+}
+
+void SaidaImpressora::enviaGenerico(const QString& NomeImpressora, const QByteArray& dados) {
     const QString destino = destinoComNome(NomeImpressora);
     if (destino.isEmpty())
         throw ErroSaida(Etapa::Abertura,
                         "Nenhuma impressora cujo nome contenha \"" + NomeImpressora + "\" foi localizada!");
-    enviaFila(destino, Dados.toUtf8());
+    enviaFila(destino, dados);
 }
 
 bool SaidaImpressora::CancelaTrabalhosSpooler() {

@@ -44,8 +44,8 @@ private:
 //   "host:port"                  a network label printer, raw TCP with its status asked
 //                                before and after the label
 //   anything else                refused: nothing is created or written
-// Direct text goes out as UTF-8 (the text device "TSPRN" as Latin-1); label files are read and
-// sent as Latin-1, the station's ANSI code page ("GENERIC" as UTF-8).
+// Direct text goes out, on every road, in the code page the label declares (CodificaTextoZpl:
+// UTF-8 after ^CI28, Windows-1252 without ^CI); label files are read and sent byte for byte.
 // One object per print job: it keeps the spooler jobs it made, for a take-back.
 class SaidaImpressora {
 public:
@@ -63,7 +63,7 @@ public:
     // spooler's default destination, any other name as a port of the map, a device or a network
     // printer; "GENERIC" is not a port here. Raises ErroSaida.
     void EnviaDadosPorta(const QByteArray& dados, const QString& Porta);
-    // A raw job of `Dados` (UTF-8) on the first destination whose name contains
+    // A raw job of `Dados` (in the label's declared code page) on the first destination whose name contains
     // `NomeImpressora`, waited for until completed. Raises ErroSaida.
     void ImprimeSpoolerGenerico(const QString& NomeImpressora, const QString& Dados);
 
@@ -76,6 +76,7 @@ private:
     void enviaPorta(const QString& Porta, const QByteArray& dados);
     void enviaPadrao(const QByteArray& dados);
     void enviaFila(const QString& destino, const QByteArray& dados);
+    void enviaGenerico(const QString& NomeImpressora, const QByteArray& dados);
     void mostra(const QString& texto);
 
     MostraMensagemImpressora mostra_;

@@ -82,11 +82,11 @@ TEST(ImpressoraRede, LabelsReachTheNetworkPrinterWhole) {
     SaidaImpressora s([&](const QString& t, int f, bool som) { mensagens.push_back({t, f, som}); }, limitesCurtos(),
                       MapaPortas::deArquivo(dir.filePath("portas.ini")));
 
-    EXPECT_TRUE(s.EnviaTextoImpressora("^XA^FDPeito de frango ção^XZ", sink.endereco()));
+    EXPECT_TRUE(s.EnviaTextoImpressora("^XA^CI28^FDPeito de frango ção^XZ", sink.endereco()));
     const QStringList recebidas = sink.esperaArquivos("prn");
     ASSERT_EQ(recebidas.size(), 1);
     // The status queries are not part of the label.
-    EXPECT_EQ(sink.conteudo(recebidas[0]), QString("^XA^FDPeito de frango ção^XZ\r\n").toUtf8());
+    EXPECT_EQ(sink.conteudo(recebidas[0]), QString("^XA^CI28^FDPeito de frango ção^XZ\r\n").toUtf8());
     EXPECT_TRUE(mensagens.empty());
 }
 

@@ -2,6 +2,7 @@
 // printer stand-in, on files the port map names, and on FIFOs standing for devices that stop.
 #include "SinkDeTeste.h"
 
+#include "platform/io/CodigoPaginaZpl.h"
 #include "platform/io/SaidaImpressora.h"
 
 #include <QDir>
@@ -63,17 +64,34 @@ protected:
 
 } // namespace
 
-TEST_F(SaidaPortaTest, DirectTextReachesASerialPrinterAsUtf8WithLineEnd) {
+TEST_F(SaidaPortaTest, DirectTextReachesASerialPrinterInTheLabelsCodePageWithLineEnd) {
     SinkDeTeste sink({"--pty"});
     ASSERT_FALSE(sink.pty().isEmpty());
     SaidaImpressora s = saida(mapa({"LPT1=" + sink.pty()}));
-
-    EXPECT_TRUE(s.EnviaTextoImpressora("^XA^FDCoxão mole\n2 kg^FS^XZ", "lpt1"));
-    EXPECT_TRUE(s.EnviaTextoImpressora("^XA^FDsegunda^XZ", "LPT1"));
-    const QStringList recebidas = sink.esperaArquivos("prn", 2);
-    ASSERT_EQ(recebidas.size(), 2);
-    EXPECT_EQ(sink.conteudo(recebidas[0]), QString("^XA^FDCoxão mole\n2 kg^FS^XZ\r\n").toUtf8());
-    EXPECT_EQ(sink.conteudo(recebidas[1]), "^XA^FDsegunda^XZ\r\n");
+    // The printer reads what the label declares: UTF-8 after ^CI28, Windows-1252 without ^CI
+    // (and with ^CI27); a ^CI further on changes what follows it.
+    const struct {
+        const char* nome;
+        QString texto;
+        QByteArray bytes;
+    } casos[] = {
+        {"UTF-8 declared", "^XA^CI28^FDFrigorífico – Coxão mole\n2 kg^FS^XZ",
+         QString("^XA^CI28^FDFrigorífico – Coxão mole\n2 kg^FS^XZ\r\n").toUtf8()},
+        {"nothing declared", "^XA^FDFrigorífico – Coxão^FS^XZ",
+         QByteArray("^XA^FDFrigor\xED" "fico \x96 Cox\xE3" "o^FS^XZ\r\n")},
+        {"Windows-1252 declared", "^XA^CI27^FDPeças €^FS^XZ", QByteArray("^XA^CI27^FDPe\xE7" "as \x80^FS^XZ\r\n")},
+        {"changed on the way", "^XA^FDé^FS^CI28^FDé^FS^CI27^FDé^XZ",
+         QByteArray("^XA^FD\xE9^FS^CI28^FD\xC3\xA9^FS^CI27^FD\xE9^XZ\r\n")},
+        {"plain", "^XA^FDsegunda^XZ", "^XA^FDsegunda^XZ\r\n"},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_TRUE(s.EnviaTextoImpressora(c.texto, n % 2 ? "LPT1" : "lpt1"));
+        const QStringList recebidas = sink.esperaArquivos("prn", ++n);
+        ASSERT_EQ(recebidas.size(), n);
+        EXPECT_EQ(sink.conteudo(recebidas.back()), c.bytes);
+    }
     EXPECT_TRUE(mensagens.empty());
 }
 
@@ -213,4 +231,11 @@ TEST_F(SaidaPortaTest, DeviceThatStopsTakingBytesFailsTheLabel) {
     SaidaImpressora paciente = saida(mapa({"LPT2=" + fifo}), 10000);
     EXPECT_THROW(paciente.EnviaTextoImpressora(QString(grande), "LPT2"), ErroImpressora);
     sai.join();
+}
+
+TEST(CodigoPaginaZpl, Windows1252TextComesBackAsWritten) {
+    // Every character Windows-1252 has, the 0x80-0x9F ones included, reads back as written.
+    const QString texto = QStringLiteral("Frigorífico – Peças € “Coxão” ŠŽœŸ");
+    EXPECT_EQ(kapro::io::DecodificaWindows1252(kapro::io::CodificaTextoZpl(texto)), texto);
+    EXPECT_EQ(kapro::io::CodificaTextoZpl(QStringLiteral("^FDΩ^FS")), QByteArray("^FD?^FS")) << "none in the code page";
 }

@@ -76,10 +76,10 @@ TEST_F(SpoolerTest, TextDeviceGoesToTheDefaultDestinationAsLatin1) {
     // A printed job cannot be called back; nothing is left that could still print.
     EXPECT_TRUE(s.CancelaTrabalhosSpooler());
 
-    // "PRN": direct text as a device gets it (UTF-8); a label file as the text device (Latin-1).
+    // "PRN": direct text in the code page the label declares (here UTF-8); a label file byte for byte.
     const QByteArray marcaPrn = marca + "-prn";
-    EXPECT_TRUE(s.EnviaTextoImpressora("^XA^FD" + QString::fromLatin1(marcaPrn) + " Lingüiça^XZ", "PRN"));
-    EXPECT_EQ(recebida("padrao", marcaPrn), ("^XA^FD" + QString::fromLatin1(marcaPrn) + " Lingüiça^XZ\r\n").toUtf8());
+    EXPECT_TRUE(s.EnviaTextoImpressora("^XA^CI28^FD" + QString::fromLatin1(marcaPrn) + " Lingüiça^XZ", "PRN"));
+    EXPECT_EQ(recebida("padrao", marcaPrn), ("^XA^CI28^FD" + QString::fromLatin1(marcaPrn) + " Lingüiça^XZ\r\n").toUtf8());
     const QByteArray marcaArquivo = marca + "-arq";
     QFile f(dir.filePath("etiqueta"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -92,9 +92,9 @@ TEST_F(SpoolerTest, TextDeviceGoesToTheDefaultDestinationAsLatin1) {
 
 TEST_F(SpoolerTest, GenericFindsTheDestinationByNameInAnyCase) {
     SaidaImpressora s = saida();
-    const QString texto = "^XA^FD" + QString::fromLatin1(marca) + " Maçã^XZ";
+    const QString texto = "^XA^CI28^FD" + QString::fromLatin1(marca) + " Maçã^XZ";
     EXPECT_TRUE(s.EnviaTextoImpressora(texto, "generic"));
-    // One raw block as UTF-8, without a line end.
+    // One raw block in the label's declared code page (UTF-8), without a line end.
     EXPECT_EQ(recebida("generic", marca), texto.toUtf8());
     ASSERT_EQ(s.trabalhosSpooler().size(), 1);
     EXPECT_EQ(s.trabalhosSpooler()[0].destino, "ETIQUETAS_GENERIC");
@@ -105,7 +105,8 @@ TEST_F(SpoolerTest, GenericFindsTheDestinationByNameInAnyCase) {
     f.write("^XA\r\n^FD" + marcaArquivo + " \xe7\r\n^XZ\r\n");
     f.close();
     EXPECT_FALSE(s.EnviaArquivoPorta(f.fileName(), "Generic"));
-    EXPECT_EQ(recebida("generic", marcaArquivo), QString::fromLatin1("^XA^FD" + marcaArquivo + " \xe7^XZ").toUtf8());
+    // The file's own bytes.
+    EXPECT_EQ(recebida("generic", marcaArquivo), "^XA^FD" + marcaArquivo + " \xe7^XZ");
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
 }
 
