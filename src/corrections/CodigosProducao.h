@@ -24,12 +24,15 @@ EtiquetaOrdem DecompoeEtiquetaOrdem(const QString& texto);
 // What an order label selects.
 struct OrdemEtiqueta {
     double idTabelaPcp = 0;
-    qint64 codigoProduto = 0;
+    qint64 codigoProduto = 0;  // 0: no product (the field is emptied)
 };
 
-// Q_BuscaOP for a plain order number: the product of the order's first item (by priority) of
-// the station's process that is not concluded. Nothing for an unknown order, and for "OP"
-// labels, whose deboning road this station does not follow.
+// Q_BuscaOP. A plain order number: the product of the order's first item (by priority) of the
+// station's process that is not cancelled. An "OP" label (a deboning order and the product
+// weighed there): the destination order item its newest deboning weighing went to, when a
+// technical sheet uses the weighed product's material as raw material; when that item's
+// process is grouped with others of its line, the product is the one whose technical sheet
+// holds the material of the item's product. Nothing for an unknown order.
 std::optional<OrdemEtiqueta> BuscaOrdemEtiqueta(const EtiquetaOrdem& etiqueta, const QVariant& idProcesso);
 
 QString MensagemOrdemNaoLocalizada();

@@ -133,7 +133,7 @@ void TF_ImpressaoEtiquetas::edtEtiquetaExit() {
     const std::optional<OrdemEtiqueta> ordem = BuscaOrdemEtiqueta(DecompoeEtiquetaOrdem(t), processo);
     if (!ordem) return naoLocalizada();
     if (Edit2->isEnabled()) {
-        const QString produto = QString::number(ordem->codigoProduto);
+        const QString produto = ordem->codigoProduto ? QString::number(ordem->codigoProduto) : QString();
         if (produto != Edit2->text().trimmed()) {
             Edit2->setText(produto);
             semAbort([this] { Edit2Exit(); });

@@ -122,7 +122,10 @@ TEST_F(EtiquetasInternasTest, OrderLabels) {
         {"sausage order without the process", "1003", 0, std::nullopt},
         {"unknown order", "9999", 0, std::nullopt},
         {"not a number", "ABC", 0, std::nullopt},
-        {"deboning flow label", "OP000001001001001", 0, std::nullopt},
+        {"deboning label: where the weighed picanha went", "OP0000010011001", 0, 1012},
+        {"deboning label of a product not weighed there", "OP0000010011002", 0, std::nullopt},
+        {"deboning label of an order without deboning", "OP0000010081001", 0, std::nullopt},
+        {"deboning label without a product", "OP000001001", 0, std::nullopt},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -132,4 +135,21 @@ TEST_F(EtiquetasInternasTest, OrderLabels) {
             EXPECT_EQ(r->codigoProduto, *c.produto);
         }
     }
+    // The deboning label's destination is order 1012; with its process grouped with another of
+    // the line, the product comes from the technical sheet holding its material.
+    EXPECT_EQ(BuscaOrdemEtiqueta(DecompoeEtiquetaOrdem("OP0000010011001"), 0)->idTabelaPcp, 1012);
+    // Technical sheets are the planners' (the station only reads them): written as the owner.
+    const QString grupo =
+        "UPDATE kapro_pcp.item_tabela_pcp SET id_processo = 1 WHERE id_item_tabela_pcp = 10121;"
+        "INSERT INTO kapro_pcp.linha_producao_processo (id_linha_producao_processo, id_linha_producao, id_processo, "
+        "sequencia, agrupar) VALUES (9101, 1, 1, 1, 'G'), (9102, 1, 2, 2, 'G');"
+        "INSERT INTO kapro_pcp.ficha_tecnica_item VALUES (2, 1, 50101, 'M')";
+    kt::execSuper(*dbName, grupo);
+    const auto agrupado = BuscaOrdemEtiqueta(DecompoeEtiquetaOrdem("OP0000010011001"), 0);
+    kt::execSuper(*dbName, "DELETE FROM kapro_pcp.ficha_tecnica_item WHERE id_ficha_tecnica_item = 2;"
+                           "DELETE FROM kapro_pcp.linha_producao_processo WHERE id_linha_producao_processo IN (9101, 9102);"
+                           "UPDATE kapro_pcp.item_tabela_pcp SET id_processo = NULL WHERE id_item_tabela_pcp = 10121");
+    ASSERT_TRUE(agrupado.has_value());
+    EXPECT_EQ(agrupado->idTabelaPcp, 1012);
+    EXPECT_EQ(agrupado->codigoProduto, 1001) << "the product whose sheet holds the filé mignon's material";
 }

@@ -38,7 +38,8 @@ BEGIN
             ASSERT has_sequence_privilege('kapro_user', r.oid, 'USAGE') = (r.nome <> 'kapro.sq_sessao'), r.nome;
         ELSIF r.nome = ANY (v_restritas) THEN
             ASSERT NOT has_table_privilege('kapro_user', r.oid, 'SELECT, INSERT, UPDATE, DELETE'), r.nome;
-        ELSIF r.nome IN ('kapro_pcp.lote_entrada_cancelado', 'kapro_pcp.resumo_producao_item', 'kapro_pcp.pre_etiqueta') THEN
+        ELSIF r.nome IN ('kapro_pcp.lote_entrada_cancelado', 'kapro_pcp.resumo_producao_item', 'kapro_pcp.pre_etiqueta',
+                         'kapro_pcp.saida_producao_processos', 'kapro_pcp.ficha_tecnica_item') THEN
             ASSERT has_table_privilege('kapro_user', r.oid, 'SELECT')
                AND NOT has_table_privilege('kapro_user', r.oid, 'INSERT, UPDATE, DELETE'), r.nome;
         ELSE
