@@ -39,13 +39,13 @@ template <typename F> struct AoFinal {
 };
 template <typename F> AoFinal(F) -> AoFinal<F>;
 
-// The window's side of the corrections' print jobs: their messages as standard messages, and
-// the pallet panel refreshed when a job asks for it. Lives as long as the window, and waits
-// for its jobs when the window goes.
-class HospedeCorrecoes : public AnfitriaoTarefas, public EfeitosGeraEtiqueta {
+// The window's effects for the corrections' print jobs: their messages as standard messages,
+// the summary and pallet panel refreshed when a job asks. The jobs themselves run under the
+// window's own job host, so closing the station waits for them as for every label job.
+class EfeitosCorrecoes : public QObject, public EfeitosGeraEtiqueta {
 public:
-    explicit HospedeCorrecoes(TF_ImpressaoEtiquetas* janela) : AnfitriaoTarefas(janela), janela_(janela) {
-        setObjectName("hospedeCorrecoes");
+    explicit EfeitosCorrecoes(TF_ImpressaoEtiquetas* janela) : QObject(janela), janela_(janela) {
+        setObjectName("efeitosCorrecoes");
     }
     void MostraMensagemSincronizada(const QString& texto, int tamanhoFonte, bool som) override {
         MostraMensagemPadrao(texto, tamanhoFonte, som);
@@ -71,9 +71,9 @@ private:
     TF_ImpressaoEtiquetas* janela_;
 };
 
-HospedeCorrecoes* hospede(TF_ImpressaoEtiquetas* w) {
-    auto* h = static_cast<HospedeCorrecoes*>(w->findChild<AnfitriaoTarefas*>("hospedeCorrecoes", Qt::FindDirectChildrenOnly));
-    return h ? h : new HospedeCorrecoes(w);
+EfeitosCorrecoes* efeitosCorrecoes(TF_ImpressaoEtiquetas* w) {
+    auto* e = dynamic_cast<EfeitosCorrecoes*>(w->findChild<QObject*>("efeitosCorrecoes", Qt::FindDirectChildrenOnly));
+    return e ? e : new EfeitosCorrecoes(w);
 }
 
 void mostra(TF_ImpressaoEtiquetas* w, const AvisoCorrecao& a) {
@@ -300,9 +300,8 @@ void TF_ImpressaoEtiquetas::B_SegundaViaClick() {
     const VerificacaoSegundaVia v = VerificaSegundaVia(id, numero_caixa, Q_Parametros.fieldByName("QUANTIDADE_SEGUNDA_VIA").value());
     if (v.avisoLimite) mostra(this, *v.avisoLimite);
     if (v.recusa) return mostra(this, *v.recusa);
-    HospedeCorrecoes* h = hospede(this);
     ImprimeTrabalhoCorrecao(TrabalhoReimpressao(*v.etiqueta, contextoReimpressao(this), d->Edit3->text().trimmed().toDouble()),
-                            h, h);
+                            efeitosCorrecoes(this), anfitriaoTarefas.get());
 }
 
 void TF_ImpressaoEtiquetas::B_UltimaEtiquetaClick() {
@@ -349,8 +348,8 @@ void TF_ImpressaoEtiquetas::B_UltimaEtiquetaClick() {
         if (aborta) throw Abort();
         return retomaPesagem();
     }
-    HospedeCorrecoes* h = hospede(this);
-    ImprimeTrabalhoCorrecao(TrabalhoReimpressao(*e, contextoReimpressao(this), {}), h, h);
+    ImprimeTrabalhoCorrecao(TrabalhoReimpressao(*e, contextoReimpressao(this), {}), efeitosCorrecoes(this),
+                            anfitriaoTarefas.get());
     Habilita_Desabilita_Botoes(true);
     Edit2->setEnabled(false);
     SpeedButton1->setEnabled(false);
@@ -358,6 +357,5 @@ void TF_ImpressaoEtiquetas::B_UltimaEtiquetaClick() {
     retomaPesagem();
 }
 
-// The host of the corrections' print jobs, for the pallet code beside this file.
-AnfitriaoTarefas* HospedeCorrecoesDe(TF_ImpressaoEtiquetas* w) { return hospede(w); }
-EfeitosGeraEtiqueta* EfeitosCorrecoesDe(TF_ImpressaoEtiquetas* w) { return hospede(w); }
+// The effects of the corrections' print jobs, for the pallet code beside this file.
+EfeitosGeraEtiqueta* EfeitosCorrecoesDe(TF_ImpressaoEtiquetas* w) { return efeitosCorrecoes(w); }

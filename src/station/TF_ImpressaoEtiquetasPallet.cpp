@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-AnfitriaoTarefas* HospedeCorrecoesDe(TF_ImpressaoEtiquetas* w);
 EfeitosGeraEtiqueta* EfeitosCorrecoesDe(TF_ImpressaoEtiquetas* w);
 
 namespace {
@@ -153,7 +152,7 @@ void TF_ImpressaoEtiquetas::ImprimeEtiquetaPallet(double idPallet) {
     }
     ImprimeTrabalhoCorrecao(TrabalhoEtiquetaPallet(idPallet, layout.id.toDouble(), login()->ComboBox1->currentText(),
                                                    linha("ID_LINHA_PRODUCAO").toDouble(), empresa()),
-                            EfeitosCorrecoesDe(this), HospedeCorrecoesDe(this));
+                            EfeitosCorrecoesDe(this), anfitriaoTarefas.get());
 }
 
 void TF_ImpressaoEtiquetas::b_palletClick() {

@@ -3,6 +3,7 @@
 // loses the job, and a thread serialised on the station's connection never holds it while it
 // waits for the window.
 
+#include "support/CaoDeGuarda.h"
 #include "GeraEtiquetaFixture.h"
 
 #include "labels/TarefaSincronizada.h"
@@ -18,34 +19,6 @@
 #include <thread>
 
 namespace {
-
-// Fails the program when the guarded block takes longer than it ever should (a deadlock).
-class CaoDeGuarda {
-public:
-    explicit CaoDeGuarda(int segundos = 120) {
-        vigia_ = std::thread([this, segundos] {
-            std::unique_lock l(m_);
-            if (!cv_.wait_for(l, std::chrono::seconds(segundos), [this] { return fim_; })) {
-                std::fprintf(stderr, "travou: o teste esperou mais de %d s\n", segundos);
-                std::abort();
-            }
-        });
-    }
-    ~CaoDeGuarda() {
-        {
-            std::lock_guard l(m_);
-            fim_ = true;
-        }
-        cv_.notify_all();
-        vigia_.join();
-    }
-
-private:
-    std::mutex m_;
-    std::condition_variable cv_;
-    bool fim_ = false;
-    std::thread vigia_;
-};
 
 void processaAte(const std::function<bool()>& condicao) {
     while (!condicao()) {

@@ -2,6 +2,7 @@
 // loop (this program's main thread is the UI thread). A deadlock here would hang: every wait
 // in these tests is bounded by a watchdog that fails the program instead.
 
+#include "support/CaoDeGuarda.h"
 #include "labels/TarefaSincronizada.h"
 
 #include <QCoreApplication>
@@ -22,34 +23,6 @@
 #include <vector>
 
 namespace {
-
-// Fails the whole program when the guarded block takes longer than it ever should.
-class CaoDeGuarda {
-public:
-    explicit CaoDeGuarda(int segundos = 60) {
-        vigia_ = std::thread([this, segundos] {
-            std::unique_lock l(m_);
-            if (!cv_.wait_for(l, std::chrono::seconds(segundos), [this] { return fim_; })) {
-                std::fprintf(stderr, "travou: o teste esperou mais de %d s\n", segundos);
-                std::abort();
-            }
-        });
-    }
-    ~CaoDeGuarda() {
-        {
-            std::lock_guard l(m_);
-            fim_ = true;
-        }
-        cv_.notify_all();
-        vigia_.join();
-    }
-
-private:
-    std::mutex m_;
-    std::condition_variable cv_;
-    bool fim_ = false;
-    std::thread vigia_;
-};
 
 // A job that runs the given body on its thread.
 class Tarefa : public TarefaSincronizada {
@@ -78,7 +51,7 @@ void processaAte(const std::function<bool()>& condicao) {
 } // namespace
 
 TEST(TarefaSincronizada, AsChamadasRodamNaInterfaceEmOrdemEAJanelaEspera) {
-    CaoDeGuarda guarda;
+    CaoDeGuarda guarda(60);
     AnfitriaoTarefas anfitriao;
     std::vector<int> ordem;
     std::vector<Qt::HANDLE> threads;
@@ -106,7 +79,7 @@ TEST(TarefaSincronizada, AsChamadasRodamNaInterfaceEmOrdemEAJanelaEspera) {
 }
 
 TEST(TarefaSincronizada, FecharComUmaChamadaPendenteNaoTravaENaoPerdeOTrabalho) {
-    CaoDeGuarda guarda;
+    CaoDeGuarda guarda(60);
     auto anfitriao = std::make_unique<AnfitriaoTarefas>();
     std::atomic<bool> pediu{false};
     std::atomic<bool> rodou{false};
@@ -140,7 +113,7 @@ TEST(TarefaSincronizada, FecharComUmaChamadaPendenteNaoTravaENaoPerdeOTrabalho) 
 }
 
 TEST(TarefaSincronizada, FecharDeDentroDeUmaChamadaLiberaATarefa) {
-    CaoDeGuarda guarda;
+    CaoDeGuarda guarda(60);
     AnfitriaoTarefas anfitriao;
     std::atomic<bool> tarefaSeguiu{false};
     bool resposta = true;
@@ -163,7 +136,7 @@ TEST(TarefaSincronizada, FecharDeDentroDeUmaChamadaLiberaATarefa) {
 }
 
 TEST(TarefaSincronizada, AguardarRespondeAsChamadasEPedirParaPararParaEntreUmaEtapaEOutra) {
-    CaoDeGuarda guarda;
+    CaoDeGuarda guarda(60);
     AnfitriaoTarefas anfitriao;
     std::atomic<int> etapas{0};
     std::atomic<bool> comecou{false};
@@ -184,7 +157,7 @@ TEST(TarefaSincronizada, AguardarRespondeAsChamadasEPedirParaPararParaEntreUmaEt
 }
 
 TEST(TarefaSincronizada, VariasTarefasFechandoNoMeio) {
-    CaoDeGuarda guarda;
+    CaoDeGuarda guarda(60);
     auto anfitriao = std::make_unique<AnfitriaoTarefas>();
     std::atomic<int> chamadas{0};
     std::vector<std::shared_ptr<Tarefa>> tarefas;

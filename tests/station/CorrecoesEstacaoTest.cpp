@@ -58,7 +58,7 @@ protected:
     }
     // The corrections' print jobs of the station have ended.
     static void esperaImpressao(TF_ImpressaoEtiquetas* e) {
-        auto* h = e->findChild<AnfitriaoTarefas*>("hospedeCorrecoes");
+        AnfitriaoTarefas* h = e->anfitriaoTarefas.get();
         ASSERT_TRUE(h);
         for (int k = 0; k < 1000 && h->tarefasAtivas() > 0; ++k) QTest::qWait(20);
         EXPECT_EQ(h->tarefasAtivas(), 0);
