@@ -3,6 +3,8 @@
 # UndefinedBehaviorSanitizer) and runs each for a while.
 #
 #   tools/fuzz.sh [--seconds N] [target...]     (default: 60 seconds each, every target)
+#   tools/fuzz.sh --build-only                  build every target (the test command does)
+#   tools/fuzz.sh --no-build [--seconds N] [target...]   run targets already built (the ctests)
 #
 # Targets: fuzz_decodificadores (the station's decoders and weighing state), fuzz_tbalanca
 # (the generic decoder and its TCP frames), fuzz_pacotes (the packet reader), fuzz_previa (the
@@ -14,10 +16,13 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=60
 targets=()
+build=yes run=yes
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) seconds=$2; shift 2 ;;
-    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
+    --build-only) run=no; shift ;;
+    --no-build) build=no; shift ;;
+    -h|--help) sed -n '2,15p' "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -31,15 +36,24 @@ if [ -z "$clangxx" ] || [ -z "$runtime" ]; then
 fi
 
 dir=${KAPRO_BUILD:-$root/build}/fuzz
-(
-  # Builds on this machine take turns.
-  exec 9>"/tmp/kapro-build.lock"
-  flock 9
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$root/fuzz" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER="$clangxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+if [ $build = yes ]; then
+  (
+    # Builds on this machine take turns.
+    exec 9>"/tmp/kapro-build.lock"
+    flock 9
+    if [ ! -f "$dir/build.ninja" ]; then
+      cmake -S "$root/fuzz" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER="$clangxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    fi
+    cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}" >/dev/null
+  )
+fi
+[ $run = yes ] || exit 0
+for t in "${targets[@]}"; do
+  if [ ! -x "$dir/$t" ]; then
+    echo "fuzz: $t is not built; tools/fuzz.sh --build-only builds it (the test command does)" >&2
+    exit 1
   fi
-  cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}" >/dev/null
-)
+done
 
 status=0
 for t in "${targets[@]}"; do

@@ -5,6 +5,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh"
 "$root/tools/build.sh"
+# The fuzz targets are built here, with clang (skipped without it), so their ctests only run them.
+"$root/tools/fuzz.sh" --build-only || [ $? -eq 77 ]
 . "$root/tools/env.sh"
 # The tests' station settings (and its log) live in a folder of the clone's own, never in /etc.
 export KAPRO_CONFIG=${KAPRO_CONFIG:-$KAPRO_VAR/teste/kapro-etiquetas.ini}

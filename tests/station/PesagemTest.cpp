@@ -7,6 +7,7 @@
 
 #include "forms/Lampada.h"
 #include "forms/NumEdit.h"
+#include "common/DiaProducao.h"
 #include "common/U_KAPRO.h"
 #include "weighing/MensagensBalanca.h"
 #include "weighing/PesagemBalanca.h"
@@ -149,7 +150,11 @@ TEST_F(PesagemTest, AutomaticWeighingConfirmsEachBoxOnce) {
         EXPECT_EQ(primeira.codigoProduto, "1001");
         EXPECT_EQ(primeira.idItemTabelaPcp.toInt(), 10011);
         EXPECT_EQ(primeira.numeroLote, "1");
-        EXPECT_EQ(primeira.dataImpressa, DataHoraServidor().date());
+        // Before the company's day start the production day is still yesterday.
+        const QTime inicioDia = QTime::fromString(
+            scalar("SELECT to_char(hora_inicio_dia, 'HH24:MI') FROM kapro_pcp.parametros WHERE codigo_empresa = 1"),
+            "HH:mm");
+        EXPECT_EQ(primeira.dataImpressa, DiaProducao(DataHoraServidor(), inicioDia));
         EXPECT_TRUE(e->b_Liga->isChecked()) << "weighing is switched on again";
         // The same box stays on the scale: it is not confirmed again; the next box is.
         ASSERT_TRUE(espera([&] { return impressas(e) == 2; }));
