@@ -332,7 +332,9 @@ TEST_F(ProdutoTest, ARefusedProductLeavesNoProductInForce) {
             int resposta;          // the answer to a question, when one is asked
         } casos[] = {
             {"blocked", "1004", "O Produto informado está bloqueado. Verifique!", kapro::ui::mrNone},
-            {"only a generic order", "1007", nullptr, kapro::ui::mrNone},
+            {"only a generic order", "1007",
+             "Não existe OP ativa ou usuário não tem permissão no turno da linha de produção ! Por Favor verifique!",
+             kapro::ui::mrNone},
             {"a product of another line", "2001", "Não existe Ordem de Produção ativa para o Produto 2001!",
              kapro::ui::mrNone},
             {"unknown", "9999", "Não existe Ordem de Produção ativa para o Produto 9999!", kapro::ui::mrNone},
@@ -349,6 +351,7 @@ TEST_F(ProdutoTest, ARefusedProductLeavesNoProductInForce) {
             ASSERT_TRUE(e->produtoEmVigor());
             ASSERT_EQ(e->Label5->text(), "PICANHA BOVINA RESFRIADA A VÁCUO");
             const double taraPicanha = e->p_tara;
+            ASSERT_GT(taraPicanha, 0) << "the packaging's tare of 1001";
             // A weight on offer, as the scale gives it.
             e->BitBtn3->setEnabled(true);
 
@@ -356,7 +359,7 @@ TEST_F(ProdutoTest, ARefusedProductLeavesNoProductInForce) {
             if (c.resposta != kapro::ui::mrNone) dialogos.answer(c.resposta);
             digitaProduto(e, c.codigo);
             ASSERT_FALSE(mostrados(antes).isEmpty());
-            if (c.mensagem) EXPECT_EQ(mostrados(antes).first(), c.mensagem);
+            EXPECT_EQ(mostrados(antes).first(), c.mensagem);
 
             EXPECT_FALSE(e->produtoEmVigor());
             EXPECT_TRUE(e->Label5->text().isEmpty()) << "the previous description stayed";
