@@ -9,7 +9,7 @@ std::optional<EtiquetaCorrecao> LeEtiquetaCorrecao(double idLoteEntrada) {
     Query q(BancoPrincipal);
     q.setSql(QStringList{
         "SELECT /*PRG# 4902*/ l.id_lote_entrada, l.numero_caixa, l.id_tabela_pcp, l.id_item_tabela_pcp, l.id_pallet,",
-        "       l.estorno, l.expedido, l.cancelado, l.segunda_via, l.data_etiqueta,",
+        "       l.estorno, l.expedido, l.cancelado, l.segunda_via, l.data_etiqueta, coalesce(l.peso, 0) peso,",
         "       floor(EXTRACT(EPOCH FROM (kapro.data_hora_servidor() - l.data_etiqueta))) segundos_etiqueta,",
         "       lv.origem, to_char(p.codigo_produto, 'FM00000000') codigo_produto,",
         "       coalesce(p.utiliza_pre_pesagem, 0) utiliza_pre_pesagem,",
@@ -38,6 +38,7 @@ std::optional<EtiquetaCorrecao> LeEtiquetaCorrecao(double idLoteEntrada) {
     e.idItemTabelaPcp = f("id_item_tabela_pcp").value();
     e.idPallet = f("id_pallet").value();
     e.codigoProduto = f("codigo_produto").asString();
+    e.peso = f("peso").asFloat();
     e.origem = f("origem").asString().trimmed();
     e.estornada = f("estorno").asInteger() != 0;
     e.expedida = f("expedido").asInteger() != 0;

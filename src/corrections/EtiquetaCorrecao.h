@@ -17,6 +17,7 @@ struct EtiquetaCorrecao {
     QVariant idItemTabelaPcp;
     QVariant idPallet;
     QString codigoProduto;
+    double peso = 0;            // net weight stored for the box
     QString origem;             // of the product's sales line ("P", "E", "M", "I", "T"); empty when none
     bool estornada = false;
     bool expedida = false;

@@ -2,24 +2,33 @@
 
 #include "common/U_KAPRO.h"
 #include "platform/db/Query.h"
+#include "platform/env/RegistroEstacao.h"
 
 using kapro::db::Query;
 
 namespace {
 
-bool permissao(const char* coluna, const QString& usuario) {
+// A person whose password was accepted but who lacks the right is refused: the station log
+// keeps who asked for what.
+bool permissao(const char* coluna, const QString& usuario, const QString& oQue) {
     Query q(BancoPrincipal);
     q.setSql(QStringList{QString("SELECT /*PRG #6312*/ %1").arg(coluna), "  FROM KAPRO_RH.FUNCIONARIO",
                          " WHERE USERNAME = :USUARIO"});
     q.paramByName("USUARIO").setAsString(usuario.trimmed());
     q.open();
-    return !q.eof() && !q.field(0).isNull() && q.field(0).asInteger() == 1;
+    const bool permite = !q.eof() && !q.field(0).isNull() && q.field(0).asInteger() == 1;
+    if (!permite) kapro::env::registra("login", "recusado: " + usuario.trimmed() + " sem permissão para " + oQue);
+    return permite;
 }
 
 } // namespace
 
-bool PermiteSegundaVia(const QString& usuario) { return permissao("PERMITE_IMPRESSAO_2_VIA", usuario); }
-bool PermiteReimpressao(const QString& usuario) { return permissao("PERMITE_REIMPRESSAO_ETIQUETAS", usuario); }
+bool PermiteSegundaVia(const QString& usuario) {
+    return permissao("PERMITE_IMPRESSAO_2_VIA", usuario, "emitir segunda via de etiqueta");
+}
+bool PermiteReimpressao(const QString& usuario) {
+    return permissao("PERMITE_REIMPRESSAO_ETIQUETAS", usuario, "reimprimir etiquetas");
+}
 
 QString MensagemSemPermissaoSegundaVia() {
     return "Usuário sem permissão para emitir segunda via de etiqueta! Verifique as permissões no cadastro de "
@@ -77,6 +86,10 @@ TEtiqueta TrabalhoReimpressao(const EtiquetaCorrecao& e, const ContextoReimpress
     t.validaTesteira = false;
     t.seta2ViaImpressa = true;
     t.idMotivoSegundaVia = idMotivoSegundaVia;
+    // Only a second copy gives a reason; without one it is the last-label reprint.
+    t.reimpressaoUltimaEtiqueta = idMotivoSegundaVia.isNull();
+    t.produtoReimpresso = e.codigoProduto.isEmpty() ? QString() : QString::number(e.codigoProduto.toLongLong());
+    t.pesoReimpresso = e.peso;
     t.atualizaPrateleira = false;
     t.usaSpoolImpressora = false;
     t.imprimeTesteira = e.imprimeEtiquetaProduto && c.processoImprime;

@@ -11,6 +11,8 @@ namespace {
 
 bool recusou = false;
 bool silencioso = false;
+// The controls whose exit handler is running.
+QList<QPointer<QWidget>> saindo;
 
 class FiltroSaida : public QObject {
 public:
@@ -22,7 +24,13 @@ public:
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
         // Only a move to another control of the window is an exit; menus and other windows are not.
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
+        // An exit handler that sends the focus back to its own field takes it from the control
+        // the focus was going to, which never was entered: that is no exit, and its handler
+        // must not run (it would check the same entry again, message after message).
+        for (const QPointer<QWidget>& c : std::as_const(saindo))
+            if (c && c != controle_ && c->window() == controle_->window()) return false;
         executando_ = true;
+        saindo.append(QPointer<QWidget>(controle_));
         try {
             handler_();
         } catch (const std::exception& ex) {
@@ -31,6 +39,7 @@ public:
             if (!silencioso) trataExcecao(ex);
             if (c) c->setFocus(Qt::OtherFocusReason);
         }
+        saindo.removeIf([this](const QPointer<QWidget>& c) { return !c || c == controle_; });
         executando_ = false;
         return false;
     }

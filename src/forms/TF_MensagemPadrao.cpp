@@ -5,27 +5,38 @@
 
 #include <QCoreApplication>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 TF_MensagemPadrao::TF_MensagemPadrao(QWidget* parent) : JanelaBase(parent) {
     setWindowTitle("Mensagem");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
-    resize(520, 220);
+    resize(LarguraMinima, AlturaMinima);
     auto* raiz = new QVBoxLayout(this);
-    auto* painel = new QFrame(this);
+    painel = new QFrame(this);
     painel->setObjectName("Panel1");
     painel->setFrameShape(QFrame::StyledPanel);
     auto* dentro = new QVBoxLayout(painel);
-    lblMsg = new QLabel("lblMsg", painel);
+    lblMsg = new QLabel("lblMsg");
     lblMsg->setObjectName("lblMsg");
     lblMsg->setAlignment(Qt::AlignCenter);
     lblMsg->setWordWrap(true);
-    dentro->addWidget(lblMsg);
+    rolagem = new QScrollArea(painel);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setWidgetResizable(true);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rolagem->setFocusPolicy(Qt::NoFocus);
+    rolagem->setWidget(lblMsg);
+    rolagem->setMinimumSize(0, 0);
+    dentro->addWidget(rolagem);
     raiz->addWidget(painel, 1);
 
     auto* botoes = new QHBoxLayout;
@@ -64,7 +75,36 @@ int TF_MensagemPadrao::Mostra() {
     s.sound = DisparaSomErro;
     for (QPushButton* b : {btnOk, btnSim, btnNao})
         if (!b->isHidden()) s.buttons << b->text();
+    ajustaAoTexto();
     return kapro::ui::execModal(this, s);
+}
+
+void TF_MensagemPadrao::ajustaAoTexto() {
+    QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect area = tela ? tela->availableGeometry() : QRect(0, 0, 1280, 1024);
+    // Everything around the text: the window's margins, the panel's frame and margins, the
+    // buttons' row below it.
+    const QMargins r = layout()->contentsMargins();
+    const QMargins d = painel->layout()->contentsMargins();
+    const int moldura = painel->frameWidth();
+    const int extraLargura = r.left() + r.right() + 2 * moldura + d.left() + d.right();
+    int botoes = 0;
+    for (QPushButton* b : {btnOk, btnSim, btnNao})
+        if (!b->isHidden()) botoes = std::max(botoes, b->sizeHint().height());
+    const int extraAltura = r.top() + r.bottom() + layout()->spacing() + botoes + 2 * moldura + d.top() + d.bottom();
+
+    // Wider first, up to most of the screen, so that a long text keeps few lines; then as tall
+    // as the text needs at that width.
+    const int larguraMaxima = std::max(LarguraMinima, area.width() * 4 / 5);
+    int linhaMaisLonga = 0;
+    const QFontMetrics fm(lblMsg->font());
+    for (const QString& linha : lblMsg->text().split('\n'))
+        linhaMaisLonga = std::max(linhaMaisLonga, fm.horizontalAdvance(linha));
+    const int largura = std::clamp(linhaMaisLonga + extraLargura + 2, LarguraMinima, larguraMaxima);
+    const int altura = std::clamp(extraAltura + lblMsg->heightForWidth(largura - extraLargura) + 2, AlturaMinima,
+                                  std::max(AlturaMinima, area.height()));
+    resize(largura, altura);
+    centraliza();
 }
 
 void MostraMensagemPadrao(const QString& Texto, int TamanhoFonte, bool DisparaSomErro) {

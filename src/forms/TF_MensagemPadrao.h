@@ -2,8 +2,10 @@
 
 #include "JanelaBase.h"
 
+class QFrame;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 // The station's standard message window: one large centred text, Ok (or Sim/Não), and the
 // error sound when the message needs the operator's attention.
@@ -12,7 +14,9 @@ class TF_MensagemPadrao : public JanelaBase {
 public:
     explicit TF_MensagemPadrao(QWidget* parent = nullptr);
 
+    QFrame* painel;
     QLabel* lblMsg;
+    QScrollArea* rolagem;  // holds the text, scrolled when it is taller than the screen
     QPushButton* btnOk;
     QPushButton* btnSim;
     QPushButton* btnNao;
@@ -27,6 +31,11 @@ public:
     void FormShow() override;
     // Shows the window modally; returns the modal result.
     int Mostra();
+    // Sizes the window to its text: at least its usual size, wider and then taller as the text
+    // needs, up to the screen; a text taller than the screen scrolls (done by every show).
+    void ajustaAoTexto();
+    static constexpr int LarguraMinima = 520;
+    static constexpr int AlturaMinima = 220;
 
 private:
     QString texto_;

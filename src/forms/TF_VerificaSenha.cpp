@@ -3,6 +3,7 @@
 #include "Saida.h"
 #include "VerificacaoSenha.h"
 #include "platform/db/ConnectionParams.h"
+#include "platform/env/RegistroEstacao.h"
 #include "platform/ui/Dialogs.h"
 #include "common/U_KAPRO.h"
 
@@ -63,6 +64,7 @@ void TF_VerificaSenha::SpeedButton2Click() {
         done(kapro::ui::mrOk);
         return;
     }
+    kapro::env::registra("login", "recusado: senha não confere para " + Usuario->text());
     kapro::ui::messageBox("Senha e usuário não combinam !", windowTitle(), {"OK"}, "erro", this);
     Senha->setFocus();
 }

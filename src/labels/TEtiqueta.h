@@ -46,6 +46,12 @@ struct TEtiqueta {
     bool validaTesteira = false;
     bool seta2ViaImpressa = false;
     QVariant idMotivoSegundaVia;
+    // A reprint of a stored label, for the station log only: the last-label reprint (or else a
+    // second copy), and the box's own product and net weight. The layout's parameters keep the
+    // job's empty product and weight, as reprints always had them.
+    bool reimpressaoUltimaEtiqueta = false;
+    QString produtoReimpresso;
+    double pesoReimpresso = 0;
     bool validaPcPrdRastreabilidade = false;
     bool atualizaPrateleira = false;
     QString tipoPrateleira;  // "P" shelves of the product, "A" loose shelves

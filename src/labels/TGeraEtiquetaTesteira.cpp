@@ -375,15 +375,21 @@ void TGeraEtiquetaTesteira::RegistraDesfecho(const Desfecho& d) const {
     if (e.idLayoutImpressaoSecundaria > 0) layouts += "+" + QString::number(qint64(e.idLayoutImpressaoSecundaria));
     // Jobs other than a new box say what they are.
     QString tipo;
+    QString produto = e.codigoProduto;
+    double peso = e.pesoLiquido;
     if (e.reprocessamento == 1) tipo = "reprocesso, ";
-    else if (e.seta2ViaImpressa) tipo = "segunda via, ";
-    else if (e.reimpressao) tipo = "reimpressão, ";
+    else if (e.seta2ViaImpressa) {
+        tipo = e.reimpressaoUltimaEtiqueta ? "reimpressão, " : "segunda via, ";
+        // A reprint names the box it printed again, not the job's empty product and weight.
+        produto = e.produtoReimpresso;
+        peso = e.pesoReimpresso;
+    } else if (e.reimpressao) tipo = "reimpressão, ";
     else if (CaixaIsenta(e.numeroCaixa)) tipo = "pallet, ";
     kapro::env::registra("etiqueta", QString("%10caixa %1 %2/%3, produto %4, %5 kg, layout %6, porta %7: %8%9")
                                          .arg(e.numeroCaixa)
                                          .arg(e.iteracaoEtiquetas)
                                          .arg(e.qtdEtiquetas)
-                                         .arg(e.codigoProduto)
-                                         .arg(e.pesoLiquido, 0, 'f', 3)
+                                         .arg(produto)
+                                         .arg(peso, 0, 'f', 3)
                                          .arg(layouts, via, desfecho, porque, tipo));
 }

@@ -585,6 +585,9 @@ public:
     // The product details' column (Null while they are closed or empty).
     QVariant detalhe(const QString& campo) const;
     bool detalhesComProduto() const;
+    // A confirmed product is in force (its details and its description shown): only then are
+    // its tare applied and its weighing confirmed.
+    bool produtoEmVigor() const;
     // The order selector's key (Null: none; 0: shows nothing); setting it finds that order.
     QVariant chaveOrdem() const { return chaveOrdem_; }
     void defineChaveOrdem(const QVariant& chave);
@@ -627,6 +630,11 @@ private:
     QDate diaProducao();
     // The production-lot display reset when no lot is in force.
     void semLote();
+    // A refused product leaves no product in force (description, details, tare, limits, the
+    // product's lot, F5).
+    void semProduto();
+    // The product field focused again after a message, its text selected.
+    void retomaCampoProduto();
     // Shows the slaughter-lot row that is current (or blank while a new one is typed).
     void mostraLoteAbateAtual();
     TF_ImpressaoEtiquetasLogin* login_;

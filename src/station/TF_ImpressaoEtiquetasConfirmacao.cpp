@@ -86,8 +86,9 @@ void TF_ImpressaoEtiquetas::BitBtn31Click(QObject* sender) {
         if (PodeTerFoco(Edit2)) Edit2->setFocus();
     };
 
-    // 3. - 10. Only an offered weight of a product is confirmed.
-    if (BitBtn3->isEnabled() && !Edit2->text().trimmed().isEmpty()) [&] {
+    // 3. - 10. Only an offered weight of a product in force is confirmed (a refused code in
+    // the field is none).
+    if (BitBtn3->isEnabled() && !Edit2->text().trimmed().isEmpty() && produtoEmVigor()) [&] {
         // 4. The order and the product as they are now.
         reabreOrdemProducao(codigo_produto_new);
         if (!Q_OrdemProducao.isEmpty()) {

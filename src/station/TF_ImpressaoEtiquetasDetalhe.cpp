@@ -496,15 +496,26 @@ void TF_ImpressaoEtiquetasDetalhe::Edit1Exit() {
     if (cancelou) return;
     preparaOpcoes();
     const bool pre = CheckBox3->isChecked();
+    // A number or product not found keeps its field, the entry ready to be typed over: the
+    // next Enter there looks up what is typed, never the same entry from the next field.
+    auto retomaCampo = [this](QLineEdit* campo) {
+        if (ultimoResultado.situacao != SituacaoIdentificacao::NaoEncontrada || !campo->isEnabled() ||
+            !campo->isVisible())
+            return;
+        campo->setFocus();
+        // Once the focus move under way has ended (leaving a field clears its selection).
+        QMetaObject::invokeMethod(campo, &QLineEdit::selectAll, Qt::QueuedConnection);
+    };
     if (DravikRadioButton2->isChecked() && (CheckBox1->isChecked() || pre)) {
         limpaDetalhes();
-        const QString entrada = (pre ? Edit4 : Edit1)->text().trimmed();
-        aplica(identificacao.BuscaDigitada(entrada, pre), false);
-        return;
+        QLineEdit* campo = pre ? Edit4 : Edit1;
+        aplica(identificacao.BuscaDigitada(campo->text().trimmed(), pre), false);
+        return retomaCampo(campo);
     }
     // Product mode (or reading): the product's newest box.
     if (Edit2->text().trimmed().isEmpty()) return;
     aplica(identificacao.BuscaProduto(Edit2->text()), false);
+    retomaCampo(Edit2);
 }
 
 void TF_ImpressaoEtiquetasDetalhe::DataPacketLeitorPacket(const QString& Data) {

@@ -379,6 +379,7 @@ bool TF_ImpressaoEtiquetasLogin::LocalizaLocalProducao() {
 
 void TF_ImpressaoEtiquetasLogin::ValidaLocalProducao() {
     if (!UsandoLocalProducao || LocalizaLocalProducao()) return;
+    kapro::env::registra("login", "recusado: " + current_user + " sem local de produção cadastrado");
     kapro::ui::messageBox("Nenhhum \"Local de Produção\" cadastrado para o usuário " + current_user + "." + "\r" +
                               " Informe o Local de Produção nos Parâmetros para continuar !",
                           windowTitle(), {"OK"}, "erro", this);
@@ -387,6 +388,7 @@ void TF_ImpressaoEtiquetasLogin::ValidaLocalProducao() {
 
 void TF_ImpressaoEtiquetasLogin::ValidaLinhaSelecionada() {
     if (temLinhaAtual()) return;
+    kapro::env::registra("login", "recusado: " + current_user + " sem linha com permissão nesta estação");
     kapro::ui::messageBox("O Usuário sem permissão para esta operação ! ", windowTitle(), {"OK"}, "aviso", this);
     throw Abort();
 }
@@ -401,6 +403,8 @@ void TF_ImpressaoEtiquetasLogin::ValidaOrdemProducaoAtiva() {
     q.paramByName("ID_LINHA_PRODUCAO").setAsInteger(linha("ID_LINHA_PRODUCAO").toLongLong());
     q.open();
     if (!q.eof()) return;
+    kapro::env::registra("login", "recusado: " + current_user + " na linha " + linha("ID_LINHA_PRODUCAO").toString() +
+                                      " - " + linha("DESCRICAO").toString() + " sem ordem de produção ativa");
     MostraMensagemPadrao("Não é possível iniciar a pesagem! \rNão existe Ordem de Produção ativa  para a linha " +
                              linha("ID_LINHA_PRODUCAO").toString() + " - " + linha("DESCRICAO").toString() + " !",
                          27, true);

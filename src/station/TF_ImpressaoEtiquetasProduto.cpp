@@ -162,15 +162,13 @@ void TF_ImpressaoEtiquetas::Edit2Exit() {
     codigo_produto_new = N;
     codigo_produto_new_pecas = N;
 
-    // A refused product: the lot captions cleared, the field focused, the next confirmation in full.
+    // A refused product: none in force, the field focused, the next confirmation in full.
     auto recusa = [this](const QString& texto, int fonte, bool zeraChave) {
         confirmacaoCompleta_ = true;
         Desliga();
+        semProduto();
         mensagem(texto, fonte);
-        Label17->clear();
-        Label22->clear();
-        Label16->clear();
-        Edit2->setFocus();
+        retomaCampoProduto();
         codigo_produto_old.clear();
         if (zeraChave) defineChaveOrdem(0);
     };
@@ -238,6 +236,7 @@ void TF_ImpressaoEtiquetas::Edit2Exit() {
     F_ControleParadaProducao->setIdTabelaPCP(idOrdemAtual());
     if (idOrdemAtual() == 0) {
         confirmacaoCompleta_ = true;
+        semProduto();
         if (!AbortaProcesso)
             kapro::ui::messageBox("Não existe OP ativa ou usuário não tem permissão no turno da linha de produção ! "
                                   "Por Favor verifique!",
@@ -306,7 +305,7 @@ void TF_ImpressaoEtiquetas::Edit2Exit() {
                 Label17->clear();
                 Label22->clear();
                 Label16->clear();
-                Edit2->setFocus();
+                retomaCampoProduto();
             }
             produto::DadosPecas pecas;
             pecas.exigeEtiquetaInterna = detalhe("EXIGE_ETIQUETA_INTERNA").toInt() == 1;
@@ -353,9 +352,10 @@ void TF_ImpressaoEtiquetas::Edit2Exit() {
                 peso_minimo = limites.minimo;
                 DefineDataProducao();
             } else if (detalhe("ORIGEM").toString() != "T") {
+                semProduto();
                 mensagem("Este Produto não pertence à Linha de Produto Carne com Osso!", 11);
                 confirmacaoCompleta_ = true;
-                Edit2->setFocus();
+                retomaCampoProduto();
             } else {
                 Label5->setText(detalhe("DESCRICAO").toString());
                 aplicaPecas(produto::PecasPadraoProduto(tipo, pecas));
@@ -367,7 +367,7 @@ void TF_ImpressaoEtiquetas::Edit2Exit() {
         } else {
             // 9. The product is not in this order item.
             if (!login()->arquivo_balanca.isEmpty() && parametrizado) Desliga();
-            Label5->clear();
+            semProduto();
             DravikSpinEdit1->setValue(0);
             B_SaldoProducao->setEnabled(false);
             CheckBox5->setEnabled(false);
@@ -380,9 +380,10 @@ void TF_ImpressaoEtiquetas::Edit2Exit() {
             if (F_ImpressaoEtiquetasMensagem->resultado == 6)
                 LocalizaProximaOrdem();
             else
-                Edit2->setFocus();
+                retomaCampoProduto();
         }
-        BuscaLote();
+        // A product refused here (not in the order item, another origin) has no lot either.
+        if (produtoEmVigor()) BuscaLote();
     }
 
     // 10. Tare and standard weight; what the slaughter destination says about pieces and dates.
@@ -421,6 +422,35 @@ void TF_ImpressaoEtiquetas::Edit2Exit() {
     }
     if (login()->arquivo_balanca.isEmpty()) pesagemAtiva = true;
     finaliza();
+}
+
+bool TF_ImpressaoEtiquetas::produtoEmVigor() const {
+    return detalhesComProduto() && !Label5->text().trimmed().isEmpty();
+}
+
+void TF_ImpressaoEtiquetas::semProduto() {
+    registra("semProduto");
+    // Nothing of the previous product may be weighed or labelled under the code now refused:
+    // its details go, and with them its tare, limits and lot. The operator's own lot stays.
+    Q_DetalhesProduto.close();
+    Label5->clear();
+    Label17->clear();
+    if (!gerandoCaixaEmLoteEspecificadoPeloUsuario) semLote();
+    peso_maximo = peso_minimo = 0;
+    BitBtn3->setEnabled(false);
+    LedConfirma->setAcesa(false);
+    // No recipient either (the refused product's own may have been set up): the tare falls to
+    // nothing, and the weights shown follow it.
+    VerificaRecipienteIndustrial({});
+    CalculaTaraRecipiente();
+}
+
+void TF_ImpressaoEtiquetas::retomaCampoProduto() {
+    // Back to the product field as the operator left it, the refused code ready to be typed
+    // over. The selection waits for the focus move under way to end (leaving a field clears it).
+    if (!Edit2->isEnabled()) return;
+    Edit2->setFocus();
+    QMetaObject::invokeMethod(Edit2, &QLineEdit::selectAll, Qt::QueuedConnection);
 }
 
 // ------------------------------------------------------------------ concluding an order item

@@ -123,15 +123,16 @@ void TF_ImpressaoEtiquetas::Atualiza_Tara() {
     p_tara = p_pesoCarretilha = p_pesoGancheira = 0;
     peso_embalagem_externa = tara_embalagem = peso_embalagem_agregado = taraAgregada = 0;
     DadosTara d;
-    if (Q_DetalhesProduto.active()) {
+    // Only a product in force has a tare: a code refused (or not in the order item) never
+    // gives the weighing its tare.
+    if (produtoEmVigor()) {
         if (DravikSpinEdit1->isEnabled()) pecasTara_ = DravikSpinEdit1->value();
         Q_Tara.close();
         Q_Tara.setSql(comandos::Tara());
         Q_Tara.paramByName("p_qtd_pc").setAsInteger(pecasTara_);
-        const QString codigo = detalhesComProduto() ? QString::number(qint64(detalhe("CODIGO_PRODUTO").toDouble()))
-                                                    : codigo_produto_new;
+        const QString codigo = QString::number(qint64(detalhe("CODIGO_PRODUTO").toDouble()));
         comandos::LigaCodigoProduto(Q_Tara.paramByName("codigo_produto"), codigo);
-        const QVariant item = detalhesComProduto() ? detalhe("ID_ITEM_TABELA_PCP") : QVariant(id_item_tabela_pcp_new);
+        const QVariant item = detalhe("ID_ITEM_TABELA_PCP");
         Q_Tara.paramByName("id_item_tabela_pcp").setValue(item.toString().isEmpty() ? QVariant() : item);
         Q_Tara.open();
         if (!Q_Tara.eof()) {
@@ -278,7 +279,9 @@ void TF_ImpressaoEtiquetas::DravikSpinEdit1Enter() {
 void TF_ImpressaoEtiquetas::DravikSpinEdit1Change() {
     pesagemAtiva = false;
     LimpaBuffersBalanca();
-    if (!Q_DetalhesProduto.active()) reabreDetalhesProduto(itemAtual(), codigo_produto_new);
+    // The details of the product in the field, unless it was refused (then none is in force).
+    if (!Q_DetalhesProduto.active() && !Label5->text().trimmed().isEmpty())
+        reabreDetalhesProduto(itemAtual(), codigo_produto_new);
 }
 
 void TF_ImpressaoEtiquetas::DravikSpinEdit1Exit() {

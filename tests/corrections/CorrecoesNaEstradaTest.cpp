@@ -8,6 +8,11 @@
 #include "corrections/ImpressaoCorrecao.h"
 #include "corrections/Pallet.h"
 #include "corrections/SegundaVia.h"
+#include "platform/env/RegistroEstacao.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 class CorrecoesNaEstradaTest : public GeraEtiquetaFixture {
 protected:
@@ -108,6 +113,48 @@ TEST_F(CorrecoesNaEstradaTest, LastLabelReprintAndReversal) {
     EXPECT_TRUE(ExecutaEstorno(*v.etiqueta, c).efetivado);
     EXPECT_FALSE(BuscaUltimaEtiqueta(1, 1001, terminal, "P")) << "the label before it was not asked for";
     EXPECT_FALSE(RecusaReimpressao(std::nullopt, "CX-UL2", aborta) == std::nullopt);
+}
+
+TEST_F(CorrecoesNaEstradaTest, TheStationLogNamesEachReprintWithItsBox) {
+    QTemporaryDir pasta;
+    const QByteArray antes = qgetenv("KAPRO_CONFIG");
+    qputenv("KAPRO_CONFIG", QDir(pasta.path()).filePath("kapro-etiquetas.ini").toLocal8Bit());
+    kapro::env::reiniciaRegistro();
+    struct Volta {
+        QByteArray antes;
+        ~Volta() {
+            if (antes.isEmpty()) qunsetenv("KAPRO_CONFIG");
+            else qputenv("KAPRO_CONFIG", antes);
+            kapro::env::reiniciaRegistro();
+        }
+    } volta{antes};
+
+    const double id = caixa("CX-RG1");
+    const auto e = LeEtiquetaCorrecao(id);
+    ASSERT_TRUE(e);
+    EXPECT_DOUBLE_EQ(e->peso, 18.25);
+    // F10 gives a reason, F8 none.
+    ImprimeTrabalhoCorrecao(TrabalhoReimpressao(*e, reimpressao(), 2.0), &efeitos, nullptr, configuracao())->wait();
+    ImprimeTrabalhoCorrecao(TrabalhoReimpressao(*e, reimpressao(), {}), &efeitos, nullptr, configuracao())->wait();
+    // A person without the right asking for either.
+    exec("UPDATE kapro_rh.funcionario SET permite_impressao_2_via = 0, permite_reimpressao_etiquetas = 0 "
+         "WHERE username = 'OPERADOR'");
+    EXPECT_FALSE(PermiteSegundaVia("OPERADOR"));
+    EXPECT_FALSE(PermiteReimpressao("OPERADOR"));
+
+    QFile f(kapro::env::arquivoRegistro());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << kapro::env::arquivoRegistro().toStdString();
+    QStringList linhas;
+    for (const QString& l : QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts))
+        if (l.contains("CX-RG1") || l.contains(" login: ")) linhas << l.mid(l.indexOf(' ', l.indexOf(' ') + 1) + 1);
+    ASSERT_EQ(linhas.size(), 5) << linhas.join('\n').toStdString();
+    EXPECT_TRUE(linhas[0].startsWith("etiqueta: caixa CX-RG1 1/1, produto 1001, 18.250 kg")) << linhas[0].toStdString();
+    EXPECT_TRUE(linhas[1].startsWith("etiqueta: segunda via, caixa CX-RG1 1/1, produto 1001, 18.250 kg, "))
+        << linhas[1].toStdString();
+    EXPECT_TRUE(linhas[2].startsWith("etiqueta: reimpressão, caixa CX-RG1 1/1, produto 1001, 18.250 kg, "))
+        << linhas[2].toStdString();
+    EXPECT_EQ(linhas[3], "login: recusado: OPERADOR sem permissão para emitir segunda via de etiqueta");
+    EXPECT_EQ(linhas[4], "login: recusado: OPERADOR sem permissão para reimprimir etiquetas");
 }
 
 TEST_F(CorrecoesNaEstradaTest, PalletFilledClosedAndReopened) {

@@ -4,6 +4,14 @@
 #include "forms/TFilter5.h"
 #include "common/Excecoes.h"
 #include "platform/ui/ScriptedDialogs.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -211,4 +219,78 @@ TEST(BaseForms, AnActivationErrorIsShownOnceNotAgainByItsOwnDismissal) {
     ativa(janela.get(), &outra);
     EXPECT_EQ(janela->ativacoes, 2);
     EXPECT_EQ(dialogos.shown.size(), 1u);
+}
+
+namespace {
+// Whether a word-wrapped label shows all of its text at its size.
+bool mostraTudo(const QLabel* l) { return l->heightForWidth(l->width()) <= l->height(); }
+
+// The long texts the station shows in its standard message and in message boxes.
+const QString textosLongos[] = {
+    "Usuário sem permissão para Reimprimir Etiquetas! Verificar permissões no cadastro de Funcionários, aba "
+    "\"Produção\"!",
+    "Não é possível iniciar a pesagem! \rNão existe Ordem de Produção ativa  para a linha 4 - Miúdos !",
+    "Problemas ao abrir conexão com a porta TSPRN da impressora !\rA impressão na fila KAPRO_PADRAO não foi "
+    "concluída no tempo limite (30.0 s) e foi cancelada!",
+    "Nenhhum \"Local de Produção\" cadastrado para o usuário SUPERVISOR_DA_PLANTA.\r Informe o Local de Produção nos "
+    "Parâmetros para continuar !",
+    "Parametro Lote Inválido!\rVerifique se a Descrição esta informada no Lote: 123456",
+};
+} // namespace
+
+TEST(BaseForms, StandardMessageShowsItsWholeText) {
+    const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
+    for (int fonte : {15, 18, 24, 27}) {
+        for (const QString& texto : textosLongos) {
+            SCOPED_TRACE(texto.toStdString() + " / " + std::to_string(fonte));
+            kapro::ui::ScriptedDialogs dialogos;
+            dialogos.answer(kapro::ui::ScriptedDialogs::showing([&](QDialog* d) {
+                auto* m = static_cast<TF_MensagemPadrao*>(d);
+                EXPECT_GE(d->width(), TF_MensagemPadrao::LarguraMinima);
+                EXPECT_GE(d->height(), TF_MensagemPadrao::AlturaMinima);
+                EXPECT_TRUE(mostraTudo(m->lblMsg))
+                    << m->lblMsg->heightForWidth(m->lblMsg->width()) << " > " << m->lblMsg->height();
+                EXPECT_EQ(m->rolagem->verticalScrollBar()->maximum(), 0);
+                d->accept();
+            }));
+            MostraMensagemPadrao(texto, fonte, false);
+        }
+    }
+    // Taller than the screen: it stops at the screen and scrolls.
+    QString enorme;
+    for (int i = 0; i < 60; ++i) enorme += "Linha " + QString::number(i) + " de um texto que não cabe na tela.\r";
+    kapro::ui::ScriptedDialogs dialogos;
+    dialogos.answer(kapro::ui::ScriptedDialogs::showing([&](QDialog* d) {
+        auto* m = static_cast<TF_MensagemPadrao*>(d);
+        EXPECT_LE(d->height(), std::max(tela.height(), int(TF_MensagemPadrao::AlturaMinima)));
+        EXPECT_GT(m->rolagem->verticalScrollBar()->maximum(), 0);
+        EXPECT_TRUE(mostraTudo(m->lblMsg));
+        EXPECT_TRUE(m->btnOk->isVisible());
+        d->accept();
+    }));
+    MostraMensagemPadrao(enorme, 24, false);
+}
+
+TEST(BaseForms, MessageBoxesShowTheirWholeText) {
+    // The real box, looked at once it is on screen and then answered.
+    for (const QString& texto : textosLongos) {
+        SCOPED_TRACE(texto.toStdString());
+        bool visto = false;
+        QTimer espera;
+        espera.setInterval(10);
+        QObject::connect(&espera, &QTimer::timeout, [&] {
+            auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caixa || !caixa->isVisible()) return;
+            espera.stop();
+            auto* rotulo = caixa->findChild<QLabel*>("qt_msgbox_label");
+            ASSERT_NE(rotulo, nullptr);
+            EXPECT_TRUE(mostraTudo(rotulo)) << rotulo->heightForWidth(rotulo->width()) << " > " << rotulo->height();
+            EXPECT_EQ(rotulo->text(), QString(texto).replace('\r', '\n'));
+            visto = true;
+            caixa->button(QMessageBox::Ok) ? caixa->button(QMessageBox::Ok)->click() : caixa->buttons().first()->click();
+        });
+        espera.start();
+        EXPECT_EQ(kapro::ui::messageBox(texto, "Atenção", {"OK"}, "aviso"), kapro::ui::mrOk);
+        EXPECT_TRUE(visto);
+    }
 }

@@ -2,6 +2,7 @@
 // (typed box number, product, pre-label, a scanner on a pseudo-terminal), the reasons asked
 // before OK, and the last-label reversal's lookup run without showing it.
 
+#include "DialogosReais.h"
 #include "EstacaoFixture.h"
 
 #include "station/TF_ImpressaoEtiquetasDetalhe.h"
@@ -146,6 +147,35 @@ TEST_F(DetalheEtiquetaTest, SecondCopyOfATypedBoxNumberAsksForAReasonOfItsTable)
     EXPECT_EQ(d->Q_Etiqueta.fieldByName("ID_LOTE_ENTRADA").asInteger(), 900004);
     EXPECT_EQ(d->Edit3->text(), "2");
     EXPECT_EQ(d->Label21->text(), "Etiqueta ilegível");
+}
+
+TEST_F(DetalheEtiquetaTest, EnterOnTheNotFoundMessageKeepsTheNumberField) {
+    como("OPERADOR");
+    exec("UPDATE kapro_pcp.lote_entrada SET expedido = 1 WHERE id_lote_entrada = 900005");
+    auto* d = cria("Segunda Via", "NORMAL");
+    dialogos.answer(ScriptedDialogs::showing([&](QDialog*) {
+        // The message in a real modal window, answered with Enter (held a moment): it comes once,
+        // and the number stays in its field ready to be typed over.
+        DialogosReais reais(&dialogos);
+        d->Edit1->setFocus();
+        d->Edit1->clear();
+        QTest::keyClicks(d->Edit1, "900005001");
+        QTest::keyPress(d->Edit1, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reais.respondidas() == reais.shown.size(); }));
+        ASSERT_EQ(reais.shown.size(), 1u);
+        EXPECT_TRUE(reais.shown[0].text.startsWith("Número de Etiqueta inexistente ou já expedida!"));
+        EXPECT_EQ(QApplication::focusWidget(), d->Edit1);
+        EXPECT_EQ(d->Edit1->selectedText(), "900005001");
+        EXPECT_FALSE(d->SpeedButton2->isEnabled());
+
+        // Typed over and Enter again: the label found, no message.
+        QTest::keyClicks(d->Edit1, "900004001");
+        QTest::keyClick(d->Edit1, Qt::Key_Return);
+        EXPECT_EQ(reais.shown.size(), 1u);
+        EXPECT_TRUE(d->SpeedButton2->isEnabled());
+        d->SpeedButton1Click();
+    }));
+    EXPECT_EQ(d->Mostra(), kapro::ui::mrCancel);
 }
 
 TEST_F(DetalheEtiquetaTest, ReversalByProductPutsTheBoxNumberBeforeOk) {

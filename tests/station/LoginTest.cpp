@@ -1,6 +1,9 @@
 #include "EstacaoFixture.h"
 
 #include "station/TF_ImpressaoEtiquetas.h"
+#include "platform/env/RegistroEstacao.h"
+
+#include <QFile>
 
 #include <QComboBox>
 #include <QLabel>
@@ -128,4 +131,38 @@ TEST_F(LoginTest, LinesWithProductionStagesOfferTheirProcesses) {
     for (int i = 0; i < login->cmbProcessos->count(); ++i) processos << login->cmbProcessos->itemText(i);
     EXPECT_EQ(processos, (QStringList{"Embutimento", "Embalagem"}));
     EXPECT_EQ(login->processo("DESCRICAO_SAIDA").toString(), "Manual");
+}
+
+TEST_F(LoginTest, RefusalsAreInTheStationLog) {
+    struct Caso {
+        QString usuario;
+        int empresa;
+        QString linha;
+        QString senha;
+        QString registro;
+    } casos[] = {
+        {"OPERADOR", 1, "", "errada", "login: recusado: senha não confere para OPERADOR"},
+        {"SEMDIREITO", 1, "", "kapro", "login: recusado: SEMDIREITO sem linha com permissão nesta estação"},
+        {"SUPERVISOR", 1, "Miúdos", "kapro", "login: recusado: SUPERVISOR na linha 4 - Miúdos sem ordem de produção ativa"},
+        {"OPERADOR", 2, "", "kapro", "login: recusado: OPERADOR sem local de produção cadastrado"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.registro.toStdString());
+        como(c.usuario, c.empresa);
+        kapro::env::reiniciaRegistro();
+        kapro::ui::ScriptedDialogs dialogos;
+        abreLogin();
+        if (!c.linha.isEmpty()) login->DBLookupComboBox2->setCurrentText(c.linha);
+        confirma(c.senha);
+        QFile f(pasta->caminho("kapro-etiquetas.log"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QStringList linhas;
+        for (const QString& l : QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts))
+            linhas << l.mid(l.indexOf(' ', l.indexOf(' ') + 1) + 1);
+        EXPECT_TRUE(linhas.contains(c.registro)) << linhas.join('\n').toStdString();
+        f.close();
+        TearDown();
+        SetUp();
+    }
+    kapro::env::reiniciaRegistro();
 }

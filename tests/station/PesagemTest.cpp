@@ -196,9 +196,10 @@ TEST_F(PesagemTest, TareAndPiecesRefusals) {
         exec("UPDATE kapro_ven.embalagem SET utiliza_embalagem_plastica = 1 WHERE id_embalagem = 1");
         exec("UPDATE kapro_pcp.item_tabela_pcp SET tara_embalagem = -2, tara_ordem_producao = 3 "
              "WHERE id_item_tabela_pcp = 10011");
+        // (Leaving the product already recomputes the tare and refuses; the pieces then too.)
+        antes = dialogos.shown.size();
         e->DravikSpinEdit1->setFocus();
         e->DravikSpinEdit1->setValue(8);
-        antes = dialogos.shown.size();
         e->Edit2->setFocus();
         ASSERT_FALSE(mostrados(antes).isEmpty());
         EXPECT_EQ(mostrados(antes).filter(TextoTaraNegativa), mostrados(antes)) << "the tare's warning, nothing else";

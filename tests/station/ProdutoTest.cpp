@@ -1,5 +1,7 @@
+#include "DialogosReais.h"
 #include "EstacaoAberta.h"
 
+#include "forms/Lampada.h"
 #include "station/TF_ControleParadaProducao.h"
 #include "station/TF_ImpressaoEtiquetasLogin.h"
 #include "platform/ui/QueryTableModel.h"
@@ -318,5 +320,109 @@ TEST_F(ProdutoTest, LineChangeAndTheProductSearch) {
         tecla(e, Qt::Key_F12);
         EXPECT_TRUE(e->chamadas.contains("b_pararClick"));
         EXPECT_EQ(dialogos.lastText(), QString("ATENÇÃO! Não existe Ordem de Produção Ativa."));
+    });
+}
+
+TEST_F(ProdutoTest, ARefusedProductLeavesNoProductInForce) {
+    abreEstacao("OPERADOR", [this](TF_ImpressaoEtiquetas* e) {
+        struct Caso {
+            const char* nome;
+            const char* codigo;
+            const char* mensagem;  // the first thing shown
+            int resposta;          // the answer to a question, when one is asked
+        } casos[] = {
+            {"blocked", "1004", "O Produto informado está bloqueado. Verifique!", kapro::ui::mrNone},
+            {"only a generic order", "1007",
+             "Não existe OP ativa ou usuário não tem permissão no turno da linha de produção ! Por Favor verifique!",
+             kapro::ui::mrNone},
+            {"a product of another line", "2001", "Não existe Ordem de Produção ativa para o Produto 2001!",
+             kapro::ui::mrNone},
+            {"unknown", "9999", "Não existe Ordem de Produção ativa para o Produto 9999!", kapro::ui::mrNone},
+            {"not in the order item", "4001", "Produto Inexistente nesta Ordem de Produção! Deseja substituí-la?",
+             kapro::ui::mrNo},
+            {"no bar code", "1006", "É necessário configurar o código EAN no Cadastro de Produto!", kapro::ui::mrNone},
+            {"portioned label of 31 characters", "F000010010190500180000101503202",
+             "Código de Barras de Porcionados inválido!", kapro::ui::mrNone},
+        };
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nome);
+            tecla(e, Qt::Key_F1);
+            digitaProduto(e, "1001");
+            ASSERT_TRUE(e->produtoEmVigor());
+            ASSERT_EQ(e->Label5->text(), "PICANHA BOVINA RESFRIADA A VÁCUO");
+            const double taraPicanha = e->p_tara;
+            ASSERT_GT(taraPicanha, 0) << "the packaging's tare of 1001";
+            // A weight on offer, as the scale gives it.
+            e->BitBtn3->setEnabled(true);
+
+            const size_t antes = dialogos.shown.size();
+            if (c.resposta != kapro::ui::mrNone) dialogos.answer(c.resposta);
+            digitaProduto(e, c.codigo);
+            ASSERT_FALSE(mostrados(antes).isEmpty());
+            EXPECT_EQ(mostrados(antes).first(), c.mensagem);
+
+            EXPECT_FALSE(e->produtoEmVigor());
+            EXPECT_TRUE(e->Label5->text().isEmpty()) << "the previous description stayed";
+            EXPECT_TRUE(e->Label22->text().isEmpty()) << "the previous product's lot stayed";
+            EXPECT_TRUE(e->Label16->text().isEmpty());
+            EXPECT_TRUE(e->parametro_lote.isNull());
+            EXPECT_EQ(e->peso_maximo, 0);
+            EXPECT_EQ(e->peso_minimo, 0);
+            EXPECT_EQ(e->p_tara, 0) << "the tare was " << taraPicanha << " for 1001";
+            EXPECT_EQ(e->lblTara->text(), "0.000");
+            EXPECT_FALSE(e->BitBtn3->isEnabled()) << "F5 stays offered";
+            EXPECT_FALSE(e->LedConfirma->acesa());
+
+            // F5 starts nothing and draws no box number, even with the button enabled again (F1).
+            const QString sequencia = scalar("SELECT last_value || '/' || is_called FROM kapro_pcp.sq_numero_caixa");
+            e->BitBtn3->setEnabled(true);
+            const size_t antesF5 = dialogos.shown.size();
+            tecla(e, Qt::Key_F5);
+            EXPECT_TRUE(trabalhos.empty());
+            EXPECT_EQ(dialogos.shown.size(), antesF5) << mostrados(antesF5).join(" / ").toStdString();
+            EXPECT_EQ(scalar("SELECT last_value || '/' || is_called FROM kapro_pcp.sq_numero_caixa"), sequencia);
+            // Pieces typed meanwhile never bring the refused product's details back.
+            e->DravikSpinEdit1->setValue(e->DravikSpinEdit1->value() + 1);
+            EXPECT_FALSE(e->produtoEmVigor());
+            EXPECT_EQ(e->p_tara, 0);
+        }
+        // A product confirmed again is in force with its tare.
+        tecla(e, Qt::Key_F1);
+        digitaProduto(e, "1001");
+        EXPECT_TRUE(e->produtoEmVigor());
+        EXPECT_EQ(e->Label22->text(), "1");
+        EXPECT_GT(e->peso_maximo, 0);
+    });
+}
+
+TEST_F(ProdutoTest, EnterOnTheStationMessageClosesItOnceAndKeepsTheField) {
+    abreEstacao("OPERADOR", [this](TF_ImpressaoEtiquetas* e) {
+        tecla(e, Qt::Key_F1);
+        digitaProduto(e, "1001");
+        ASSERT_TRUE(e->produtoEmVigor());
+        DialogosReais reais(&dialogos);
+        e->chamadas.clear();
+        // Enter leaves the field, its check shows the message in a real modal window, Enter
+        // answers it and is held a moment: the message comes once.
+        e->Edit2->setFocus();
+        e->Edit2->clear();
+        QTest::keyClicks(e->Edit2, "1004");
+        QTest::keyPress(e->Edit2, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activeModalWidget() && reais.respondidas() == reais.shown.size(); }));
+        QTest::qWait(0);
+        ASSERT_EQ(reais.shown.size(), 1u);
+        EXPECT_EQ(reais.shown[0].text, "O Produto informado está bloqueado. Verifique!");
+        EXPECT_EQ(reais.shown[0].kind, "estacao");
+        EXPECT_EQ(QApplication::focusWidget(), e->Edit2);
+        EXPECT_EQ(e->Edit2->selectedText(), "1004") << "ready to be typed over";
+        EXPECT_FALSE(e->produtoEmVigor());
+
+        // The operator types the right code over it.
+        QTest::keyClicks(e->Edit2, "1002");
+        QTest::keyClick(e->Edit2, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !e->Label5->text().isEmpty(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reais.respondidas() == reais.shown.size(); }));
+        EXPECT_EQ(reais.shown.size(), 1u);
+        EXPECT_EQ(e->Label5->text(), "CONTRAFILÉ BOVINO RESFRIADO");
     });
 }

@@ -1,5 +1,7 @@
 #include "RealDialogs.h"
 
+#include "TeclaModal.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -25,13 +27,15 @@ int RealDialogs::messageBox(const Shown& what, QWidget* parent) {
                                                                            : QMessageBox::AcceptRole);
         map.append({b, r});
     }
-    box.exec();
+    comTeclaModal(&box, [&box] { return box.exec(); });
     for (const auto& [button, result] : map)
         if (box.clickedButton() == button) return result;
     return mrCancel;
 }
 
-int RealDialogs::execModal(QDialog* dialog, const Shown&) { return dialog->exec(); }
+int RealDialogs::execModal(QDialog* dialog, const Shown&) {
+    return comTeclaModal(dialog, [dialog] { return dialog->exec(); });
+}
 
 void RealDialogs::playSound(const QString& file) {
     // One player reused; a missing audio device only makes it silent, never blocks.
