@@ -76,7 +76,11 @@ bool Autopilot::passoCorrecoes(QWidget* estacao) {
     }
     case 3: {
         QPushButton* sim = botaoSim(janela("F_ImpressaoEtiquetasMensagem"));
-        if (!sim) return false;
+        if (!sim) {
+            // Refused while a box of the station is still at the printer: asked again after it.
+            if (respondeMensagem()) etapaCorrecoes_ = 2;
+            return false;
+        }
         salva(janela("F_ImpressaoEtiquetasMensagem"), "estorno_pergunta");
         std::printf("Piloto: estorno confirmado\n");
         sim->click();

@@ -117,12 +117,14 @@ QStringList ResumoLote() {
 
 QStringList Resumo() {
     return {"select /*PRG# 4902*/ l.id_lote_entrada, pr.codigo_produto, to_char(l.data_etiqueta,'HH24:MI') hora,",
-            "       l.numero_caixa, l.peso",
+            "       l.numero_caixa, l.peso,",
+            "       case when l.estorno = 1 then 'Estornada' end situacao",
             "  from kapro_pcp.lote_entrada l, kapro_ven.produto pr",
             " where l.id_tabela_pcp = :id_tabela_pcp",
             "   and pr.sequencial_produto = l.sequencial_produto",
             "   and l.nome_terminal = :nome_terminal",
             "   and ((:filtra_processo = 0) or (:filtra_processo = 1 and l.id_processo = :id_processo))",
+            "   and not (l.id_lote_entrada = any (CAST(string_to_array(coalesce(CAST(:em_curso AS text), ''), ',') AS numeric[])))",
             " order by l.data_etiqueta desc, l.id_lote_entrada desc"};
 }
 

@@ -41,7 +41,9 @@ QStringList UltimoLoteInformado();
 // Q_ResumoLote — the slaughter lots of a label: :id_lote_entrada, newest first.
 QStringList ResumoLote();
 // Q_Resumo — the labels of this terminal for the order: :id_tabela_pcp, :nome_terminal,
-// :filtra_processo, :id_processo; newest first.
+// :filtra_processo, :id_processo; newest first, a reversed one marked "Estornada" (SITUACAO).
+// :em_curso lists (comma-separated, "" for none) the labels whose print outcome is not known
+// yet: they are left out.
 QStringList Resumo();
 // Whether the slaughter destination of a sales order (:id_ordem_venda), or the domestic default
 // destination, asks for slaughter lots on the label.

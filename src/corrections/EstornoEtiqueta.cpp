@@ -84,6 +84,10 @@ AvisoCorrecao AvisoSemUltimaEtiqueta() {
         "ATENÇÃO: Não foi encontrada a última etiqueta para esta Estação de Trabalho ou esta O.P! ");
 }
 
+AvisoCorrecao AvisoUltimaEtiquetaEmImpressao() {
+    return AvisoCorrecao::estacao("Aguarde o término da impressão em andamento para estornar a última etiqueta!", 0, true);
+}
+
 VerificacaoEstorno VerificaEstorno(double idLoteEntrada, const QString& numeroInformado, const ContextoEstorno& c) {
     VerificacaoEstorno v;
     const bool ultima = c.tipo == TipoEstorno::Ultima;

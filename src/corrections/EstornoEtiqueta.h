@@ -40,6 +40,9 @@ struct ContextoEstorno {
 // last label, the parameters' reason missing.
 std::optional<AvisoCorrecao> RecusaInicioEstorno(const ContextoEstorno& c);
 AvisoCorrecao AvisoSemUltimaEtiqueta();
+// The last label is the newest box the station shows; while a label job of the station is
+// still running, the box it is printing is not shown yet, so the last label is not known.
+AvisoCorrecao AvisoUltimaEtiquetaEmImpressao();
 
 // The label's pallet when the reversal must ask first: the label's own item is palletised and
 // its pallet is no longer open and holds more boxes than this one.

@@ -18,7 +18,7 @@ struct EtiquetaCorrecao {
     QVariant idPallet;
     QString codigoProduto;
     double peso = 0;            // net weight stored for the box
-    QString origem;             // of the product's sales line ("P", "E", "M", "I", "T"); empty when none
+    QString origem;             // the order's, else the label's lot parameter's ("P", "E", "M", "I", "T"); empty when none
     bool estornada = false;
     bool expedida = false;
     bool cancelada = false;
@@ -27,9 +27,9 @@ struct EtiquetaCorrecao {
     bool possuiPreEtiqueta = false;
     bool imprimeEtiquetaProduto = false; // product's imprimir_etiqueta_producao
     bool itemPaletizado = false;         // the label's own item has imprime_etiqueta_pallet = 1
-    QVariant idLayoutExp;
-    QVariant idLayoutExpSecundario;
-    QVariant layoutAtivo;       // Null when the item names no layout
+    QVariant idLayoutExp;           // the label's item's, else its material's
+    QVariant idLayoutExpSecundario; // the label's item's, Null when none or inactive
+    QVariant layoutAtivo;           // of idLayoutExp; Null when there is none
     QVariant idIdioma;          // of the order item, else the label's
     QString situacaoOrdem;      // "A" open
     bool ordemEncerrada = false;

@@ -106,13 +106,12 @@ TEtiqueta TrabalhoReimpressao(const EtiquetaCorrecao& e, const ContextoReimpress
         t.idIdioma = e.idIdioma;
     else
         t.idIdioma = c.idioma;
-    if (c.layoutPadrao && !e.idLayoutExp.isNull() && !e.idLayoutExp.toString().isEmpty()) {
-        t.idLayoutImpressao = e.idLayoutExp.toDouble();
-        t.idLayoutImpressaoSecundaria = e.idLayoutExpSecundario.isNull() ? 0 : e.idLayoutExpSecundario.toDouble();
-    } else {
-        t.idLayoutImpressao = c.layoutImpressao;
-        t.idLayoutImpressaoSecundaria = c.layoutImpressaoSecundaria;
-    }
+    t.idLayoutImpressao = c.layoutPadrao && !e.idLayoutExp.isNull() && !e.idLayoutExp.toString().isEmpty()
+                              ? e.idLayoutExp.toDouble()
+                              : c.layoutImpressao;
+    // The secondary label is the one of the label's own item, whichever primary layout is in
+    // force: the station's current product and order may be another label's, or none.
+    t.idLayoutImpressaoSecundaria = e.idLayoutExpSecundario.isNull() ? 0 : e.idLayoutExpSecundario.toDouble();
     return t;
 }
 

@@ -40,16 +40,16 @@ VerificacaoSegundaVia VerificaSegundaVia(double idLoteEntrada, const QString& nu
 // What the station puts into a reprint job.
 struct ContextoReimpressao {
     QString portaImpressora;
-    bool layoutPadrao = true;            // use the label's own layouts when it has them
-    double layoutImpressao = 0;          // the station's layouts otherwise
-    double layoutImpressaoSecundaria = 0;
+    bool layoutPadrao = true;            // use the label's own primary layout when it has one
+    double layoutImpressao = 0;          // the station's primary layout otherwise
     double idioma = 0;                   // the station's language (0 = none)
     QString nomeTerminal;
     bool processoImprime = true;         // the current process prints labels (or there is no process panel)
     QVariant codigoEmpresa;
 };
 
-// The print job of a second copy (reason given) or of the last-label reprint (no reason).
+// The print job of a second copy (reason given) or of the last-label reprint (no reason). The
+// secondary layout is always the label's item's (when active).
 TEtiqueta TrabalhoReimpressao(const EtiquetaCorrecao& e, const ContextoReimpressao& c, const QVariant& idMotivoSegundaVia);
 
 // The last label of this station for the order (0 = any), line type and company: the newest

@@ -1,5 +1,6 @@
 #include "RegistroEtiqueta.h"
 
+#include "EtiquetasEmCurso.h"
 #include "FormatoNumero.h"
 
 #include "common/Excecoes.h"
@@ -230,7 +231,11 @@ QStringList SqlInsereLoteEntrada() {
         "  :sequencial_produto, :peso, :tipo_movimento, :especie_movimento, :id_parametro_lote,",
         "  date_trunc('day', CAST(:data_validade AS timestamp)), :quantidade, :tipo_embalagem, :tara_total,",
         "  :reimpressao, :producao, :reprocessamento, :tara_embalagem, :tara_caixa, :id_tabela_pcp, :id_idioma,",
-        "  :id_item_tabela_pcp, date_trunc('day', CAST(:data_impressa AS timestamp)), :data_abate, :id_lote_anterior,",
+        "  :id_item_tabela_pcp, date_trunc('day', CAST(:data_impressa AS timestamp)), :data_abate,",
+        // The replaced box is referred to only when it exists: a reprocessing whose previous
+        // label is gone still stores its new label.
+        "  (SELECT a.id_lote_entrada FROM kapro_pcp.lote_entrada a",
+        "    WHERE a.id_lote_entrada = CAST(:id_lote_anterior AS numeric)),",
         "  :data_congelamento, :sexo, :codigo_sif, :id_local_producao, :id_linha_producao, :id_ordem_venda,",
         "  :sequencial_pedido, :id_pallet, :nome_terminal, :peso_padrao_real, :ID_PROCESSO, :AGRUPARPROCESSO,",
         "  :UTILIZA_PROCESSO_PRODUCAO, :QTDE_VARA, :ID_RECIPIENTE_INDUSTRIAL, :TARA_TOTAL_VARA, :PESO_RECIPIENTE,",
@@ -251,6 +256,8 @@ Gravacao GravaEtiqueta(TEtiqueta& etq, EstadoEtiqueta& estado, const OpcoesGrava
     try {
         comando("BEGIN");
         insereEtiqueta(etq, estado);
+        // Marked before its row can be seen: its outcome is not known until it is printed.
+        MarcaEtiquetaEmCurso(estado.idLoteEntrada);
         if (etq.reprocessamento == 1 && opcoes.reprocessaAnterior && !nulo(etq.idLoteAnteriorRep))
             reprocessaAnterior(etq, estado);
         if (!etq.etiquetasInternas.isEmpty()) {
@@ -261,6 +268,7 @@ Gravacao GravaEtiqueta(TEtiqueta& etq, EstadoEtiqueta& estado, const OpcoesGrava
         if (etq.geraProducaoAutomatica) gravaProducaoAutomatica(etq, estado);
     } catch (const std::exception& e) {
         desfaz();
+        DesmarcaEtiquetaEmCurso(estado.idLoteEntrada);
         estado = {};
         etq.idLoteEntradaGerado = anterior;
         g.mensagem = mensagemGravacao(e);
@@ -297,6 +305,7 @@ Gravacao GravaEtiqueta(TEtiqueta& etq, EstadoEtiqueta& estado, const OpcoesGrava
             retira(estado, etq, motivo);
             comando("COMMIT");
             registraDevolucao(estado, etq, motivo);
+            DesmarcaEtiquetaEmCurso(estado.idLoteEntrada);
             estado = {};
             etq.idLoteEntradaGerado = anterior;
             g.resultado = resultado;
@@ -321,6 +330,7 @@ Gravacao GravaEtiqueta(TEtiqueta& etq, EstadoEtiqueta& estado, const OpcoesGrava
             CancelaImpressao(etq, estado, "05-" + g.mensagem);
         } catch (const std::exception&) {
         }
+        DesmarcaEtiquetaEmCurso(estado.idLoteEntrada);
         estado = {};
         etq.idLoteEntradaGerado = anterior;
         g.resultado = ResultadoGravacao::Falhou;
@@ -338,6 +348,7 @@ void CancelaImpressao(const TEtiqueta& etq, EstadoEtiqueta& estado, const QStrin
             retira(estado, etq, motivo);
             comando("COMMIT");
             registraDevolucao(estado, etq, motivo);
+            DesmarcaEtiquetaEmCurso(estado.idLoteEntrada);
             estado = {};
             return;
         } catch (const DbError& e) {

@@ -1,6 +1,7 @@
 #include "TGeraEtiquetaTesteira.h"
 
 #include "EfeitosGeraEtiqueta.h"
+#include "EtiquetasEmCurso.h"
 #include "ImpressaoLayout.h"
 #include "NumeroCaixa.h"
 #include "SaidaEstacao.h"
@@ -147,6 +148,8 @@ void TGeraEtiquetaTesteira::Execute() {
     for (int i = 1; i <= qtd && !Terminated(); ++i) {
         etiqueta_.iteracaoEtiquetas = i;
         const Desfecho d = ProcessaEtiqueta(i, numerador);
+        // The label's outcome is known: a row it left stored may show.
+        DesmarcaEtiquetaEmCurso(estado_.idLoteEntrada);
         RegistraDesfecho(d);
         DescarregaMensagens();
         Efeito(d.vinculouInternas && janela.Q_EtiquetaInterna, [](EfeitosGeraEtiqueta& e) { e.AtualizaEtiquetaInterna(); });

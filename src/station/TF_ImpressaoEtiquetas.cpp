@@ -155,7 +155,8 @@ TF_ImpressaoEtiquetas::TF_ImpressaoEtiquetas(TF_ImpressaoEtiquetasLogin* login)
     DS_Resumo = new kapro::ui::QueryTableModel(&Q_Resumo, this);
     DS_Resumo->setColumnHidden("ID_LOTE_ENTRADA");
     for (const auto& [campo, titulo] : {std::pair{"NUMERO_CAIXA", "Caixa"}, std::pair{"PESO", "Peso"},
-                                        std::pair{"HORA", "Hora"}, std::pair{"CODIGO_PRODUTO", "Produto"}})
+                                        std::pair{"HORA", "Hora"}, std::pair{"CODIGO_PRODUTO", "Produto"},
+                                        std::pair{"SITUACAO", "Situação"}})
         DS_Resumo->setCaption(campo, titulo);
     DBCtrlGrid1->setModel(DS_Resumo);
     DS_ResumoLote = new kapro::ui::QueryTableModel(&Q_ResumoLote, this);

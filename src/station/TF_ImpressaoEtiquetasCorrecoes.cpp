@@ -17,6 +17,7 @@
 #include "forms/TF_MensagemPadrao.h"
 #include "forms/TF_VerificaSenha.h"
 #include "labels/EfeitosGeraEtiqueta.h"
+#include "labels/EtiquetasEmCurso.h"
 #include "labels/TarefaSincronizada.h"
 #include "platform/ui/Dialogs.h"
 #include "weighing/PesagemBalanca.h"
@@ -214,7 +215,18 @@ void TF_ImpressaoEtiquetas::B_EstornoClick() {
 
 void TF_ImpressaoEtiquetas::b_EstornaUltimaEtiquetaClick() {
     registra("b_EstornaUltimaEtiquetaClick");
-    if (!b_EstornaUltimaEtiqueta->isEnabled() || !pergunta("Deseja estornar a última pesagem?")) {
+    if (!b_EstornaUltimaEtiqueta->isEnabled()) {
+        ConfiguraDataImpressao();
+        return;
+    }
+    // The last label is the first box of the list, which leaves out a box still at the printer:
+    // while a box's job runs, the box the operator means is not known to be that one.
+    if ((v_gera_etiqueta && !v_gera_etiqueta->processoTerminado()) || !EtiquetasEmCurso().isEmpty()) {
+        mostra(this, AvisoUltimaEtiquetaEmImpressao());
+        ConfiguraDataImpressao();
+        return;
+    }
+    if (!pergunta("Deseja estornar a última pesagem?")) {
         ConfiguraDataImpressao();
         return;
     }

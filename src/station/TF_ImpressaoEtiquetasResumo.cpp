@@ -5,6 +5,7 @@
 
 #include "TF_ImpressaoEtiquetaSaldoProducao.h"
 #include "TF_ImpressaoEtiquetasLogin.h"
+#include "labels/EtiquetasEmCurso.h"
 #include "platform/ui/QueryTableModel.h"
 
 #include <QHeaderView>
@@ -20,14 +21,16 @@ void TF_ImpressaoEtiquetas::BuscaResumoProducao(const QString& NomeUser, double 
     Q_Resumo.paramByName("nome_terminal").setAsString(nomeTerminal);
     Q_Resumo.paramByName("filtra_processo").setAsInteger(porProcesso ? 1 : 0);
     Q_Resumo.paramByName("id_processo").setAsFloat(porProcesso ? login()->processo("ID_PROCESSO").toDouble() : 0);
+    // A box shows once its label is known printed: not while its job is still at the printer.
+    Q_Resumo.paramByName("em_curso").setAsString(EtiquetasEmCursoTexto());
     Q_Resumo.open();
     DS_Resumo->refresh();
     const int peso = DS_Resumo->columnOfField("PESO");
     if (peso >= 0) DBCtrlGrid1->setItemDelegateForColumn(peso, formatoPeso_);
-    // Box, weight, time and product, in that order on the screen.
+    // Box, weight, time, product and the reversal mark, in that order on the screen.
     QHeaderView* cabecalho = DBCtrlGrid1->horizontalHeader();
     int posicao = 0;
-    for (const char* campo : {"NUMERO_CAIXA", "PESO", "HORA", "CODIGO_PRODUTO"}) {
+    for (const char* campo : {"NUMERO_CAIXA", "PESO", "HORA", "CODIGO_PRODUTO", "SITUACAO"}) {
         const int coluna = DS_Resumo->columnOfField(campo);
         if (coluna >= 0) cabecalho->moveSection(cabecalho->visualIndex(coluna), posicao++);
     }

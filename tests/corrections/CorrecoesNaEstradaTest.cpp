@@ -157,6 +157,56 @@ TEST_F(CorrecoesNaEstradaTest, TheStationLogNamesEachReprintWithItsBox) {
     EXPECT_EQ(linhas[4], "login: recusado: OPERADOR sem permissão para reimprimir etiquetas");
 }
 
+TEST_F(CorrecoesNaEstradaTest, CopiesPrintTheSecondaryLayoutOfTheLabelsOwnItem) {
+    // The label's item (picanha, 10011) has a secondary layout; the station stands on no product.
+    const QString antes = valor("SELECT coalesce(CAST(i.id_layout_exp AS text), 'NULL') || ',' || "
+                                "coalesce(CAST(m.id_layout_exp AS text), 'NULL') FROM kapro_pcp.item_tabela_pcp i, "
+                                "kapro_mat.material m WHERE i.id_item_tabela_pcp = 10011 AND m.codigo_material = 50101");
+    const QStringList original = antes.split(',');
+    exec(QString("UPDATE kapro_pcp.item_tabela_pcp SET id_layout_exp_secundario = %1 WHERE id_item_tabela_pcp = 10011")
+             .arg(LayoutSecundario));
+    const double id = caixa("CX-SEC1");
+    const QByteArray primaria = "^XA^FDCX-SEC1^FS^FD18.25^FS^XZ", secundaria = "^XA^FDSEC CX-SEC1^FS^XZ";
+
+    struct Caso {
+        const char* nome;
+        QString sql;          // run before the copy
+        bool layoutPadrao;
+        bool segundaVia;      // else the last-label reprint
+        QList<QByteArray> esperado;
+    } casos[] = {
+        {"second copy with the station's layouts", "SELECT 1", false, true, {primaria, secundaria}},
+        {"last-label reprint with the station's layouts", "SELECT 1", false, false, {primaria, secundaria}},
+        {"second copy with the item's layouts", QString("UPDATE kapro_pcp.item_tabela_pcp SET id_layout_exp = %1 "
+                                                        "WHERE id_item_tabela_pcp = 10011").arg(LayoutPrimario),
+         true, true, {primaria, secundaria}},
+        {"item without a layout of its own: the material's, and the item's secondary",
+         QString("UPDATE kapro_pcp.item_tabela_pcp SET id_layout_exp = NULL WHERE id_item_tabela_pcp = 10011; "
+                 "UPDATE kapro_mat.material SET id_layout_exp = %1 WHERE codigo_material = 50101").arg(LayoutPrimario),
+         true, false, {primaria, secundaria}},
+        {"an inactive secondary layout: the primary only",
+         QString("UPDATE kapro_ven.layout_exp SET ativo = 0 WHERE id_layout_exp = %1").arg(LayoutSecundario), false, true,
+         {primaria}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const QString& sql : c.sql.split("; ")) exec(sql);
+        const auto e = LeEtiquetaCorrecao(id);
+        ASSERT_TRUE(e);
+        ContextoReimpressao ctx = reimpressao();
+        ctx.layoutPadrao = c.layoutPadrao;
+        impressora.etiquetas.clear();
+        impressora.falhas.clear();
+        const TEtiqueta job = TrabalhoReimpressao(*e, ctx, c.segundaVia ? QVariant(3.0) : QVariant());
+        ImprimeTrabalhoCorrecao(job, &efeitos, nullptr, configuracao())->wait();
+        EXPECT_EQ(impressora.recebidas(), c.esperado);
+    }
+    exec(QString("UPDATE kapro_ven.layout_exp SET ativo = 1 WHERE id_layout_exp = %1").arg(LayoutSecundario));
+    exec("UPDATE kapro_pcp.item_tabela_pcp SET id_layout_exp_secundario = NULL, id_layout_exp = " + original.value(0) +
+         " WHERE id_item_tabela_pcp = 10011");
+    exec("UPDATE kapro_mat.material SET id_layout_exp = " + original.value(1) + " WHERE codigo_material = 50101");
+}
+
 TEST_F(CorrecoesNaEstradaTest, PalletFilledClosedAndReopened) {
     // Three boxes a pallet, pallets per terminal, addressed automatically to address 1.
     exec("UPDATE kapro_pcp.item_tabela_pcp SET quantidade_produzida_pallet = 3, pallet_distinto = 1 "

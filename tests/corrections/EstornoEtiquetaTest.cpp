@@ -118,10 +118,10 @@ TEST_F(EstornoEtiquetaTest, EachRefusalWithItsMessage) {
         {"label of another sector", TipoEstorno::Escolhida, [](auto&, ContextoEstorno& c) { c.origemEstacao = "T"; },
          9100, AvisoCorrecao::estacao("A Etiqueta 000009100001 deverá ser estornada pela Desossa!", 20)},
         {"label of the tendal at the deboning", TipoEstorno::Ultima,
-         [](auto& t, auto&) { t.sql("UPDATE kapro_ven.produto SET codigo_linha = 3 WHERE sequencial_produto = 1"); },
+         [](auto& t, auto&) { t.sql("UPDATE kapro_pcp.tabela_pcp SET origem = 'T' WHERE id_tabela_pcp = 1001"); },
          9100, AvisoCorrecao::estacao("A Etiqueta 000009100001 deverá ser estornada pelo Tendal!", 20)},
         {"label without a sector: refused without a word", TipoEstorno::Escolhida,
-         [](auto& t, auto&) { t.sql("UPDATE kapro_ven.produto SET codigo_linha = NULL WHERE sequencial_produto = 1"); },
+         [](auto& t, auto&) { t.sql("UPDATE kapro_pcp.tabela_pcp SET origem = NULL WHERE id_tabela_pcp = 1001"); },
          9100, AvisoCorrecao{}},
         {"already reversed", TipoEstorno::Escolhida,
          [](auto& t, auto&) { t.sql("UPDATE kapro_pcp.lote_entrada SET estorno = 1 WHERE id_lote_entrada = 9100"); },
@@ -156,6 +156,53 @@ TEST_F(EstornoEtiquetaTest, EachRefusalWithItsMessage) {
         if (c.esperado && c.esperado->forma != F::Caixa) EXPECT_EQ(VerificaEstorno(c.id, "", ctx).abortaComando, c.aborta);
         // Checking writes nothing.
         EXPECT_EQ(scalar("SELECT CAST(row_to_json(l) AS text) FROM kapro_pcp.lote_entrada l WHERE id_lote_entrada = 9100"), antes);
+        exec("ROLLBACK TO SAVEPOINT caso");
+    }
+}
+
+TEST_F(EstornoEtiquetaTest, OriginIsTheOrdersElseTheLabelsLotParameter) {
+    // Whatever the product's sales line says: the fígado of order 1007 is on the offal line.
+    ASSERT_EQ(scalar("SELECT lv.origem FROM kapro_ven.produto p JOIN kapro_ven.linha lv USING (codigo_linha) "
+                     "WHERE p.sequencial_produto = 13"),
+              "M");
+    ASSERT_EQ(scalar("SELECT coalesce(origem, '-') FROM kapro_pcp.tabela_pcp WHERE id_tabela_pcp = 1007"), "-");
+    struct Caso {
+        const char* nome;
+        const char* estacao;        // the station's Origem
+        int ordem;                  // 1001 has origin "P", 1007 none
+        const char* loteParametro;  // the label's own lot parameter: 1 deboning "P", 4 sausages "E", 5 tendal "T"
+        std::optional<AvisoCorrecao> esperado;
+    } casos[] = {
+        {"order 1007 at the deboning: its lot parameter's origin", "P", 1007, "1", std::nullopt},
+        {"order and lot parameter without origin: refused without a word", "P", 1007, "NULL", AvisoCorrecao{}},
+        {"the order's origin before the lot parameter's", "P", 1001, "5", std::nullopt},
+        {"the order's origin of another sector", "T", 1001, "1",
+         AvisoCorrecao::estacao("A Etiqueta 000009100001 deverá ser estornada pela Desossa!", 20)},
+        {"the lot parameter's origin of another sector", "P", 1007, "5",
+         AvisoCorrecao::estacao("A Etiqueta 000009100001 deverá ser estornada pelo Tendal!", 20)},
+        {"the lot parameter's origin at its own sector", "E", 1007, "4", std::nullopt},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec("SAVEPOINT caso");
+        exec(QString("INSERT INTO kapro_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, peso, "
+                     "quantidade, producao, id_tabela_pcp, id_item_tabela_pcp, id_parametro_lote, id_linha_producao, "
+                     "nome_terminal, data_etiqueta) VALUES (9100, '000009100001', %1, 10.250, 10, 1, %2, %3, %4, 1, "
+                     "'ETQ-TESTE', kapro.data_hora_servidor())")
+                 .arg(c.ordem == 1007 ? 13 : 1)
+                 .arg(c.ordem)
+                 .arg(c.ordem == 1007 ? 10071 : 10011)
+                 .arg(c.loteParametro));
+        ContextoEstorno ctx = contexto(TipoEstorno::Escolhida);
+        ctx.origemEstacao = c.estacao;
+        const VerificacaoEstorno v = VerificaEstorno(9100, "000009100001", ctx);
+        EXPECT_EQ(v.recusa, c.esperado);
+        if (!v.recusa) {
+            ASSERT_TRUE(v.etiqueta);
+            EXPECT_TRUE(ExecutaEstorno(*v.etiqueta, ctx).efetivado);
+        }
+        // Reversed only when it passed.
+        EXPECT_EQ(scalar("SELECT estorno FROM kapro_pcp.lote_entrada WHERE id_lote_entrada = 9100"), c.esperado ? "0" : "1");
         exec("ROLLBACK TO SAVEPOINT caso");
     }
 }

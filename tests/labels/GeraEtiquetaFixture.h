@@ -9,6 +9,7 @@
 #include "support/TestDatabase.h"
 
 #include "labels/EfeitosGeraEtiqueta.h"
+#include "labels/EtiquetasEmCurso.h"
 #include "labels/SaidaEstacao.h"
 #include "labels/TGeraEtiquetaTesteira.h"
 
@@ -195,6 +196,8 @@ protected:
         terminal = QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name()).left(100);
     }
     void TearDown() override {
+        // Every label a job stored has its outcome known once the job has ended.
+        EXPECT_TRUE(EtiquetasEmCurso().isEmpty()) << EtiquetasEmCursoTexto().toStdString();
         db.reset();
         kapro::db::Session::defaultSession().disconnect(handle);
         qunsetenv("ClientName");

@@ -4,6 +4,8 @@
 
 #include "GeraEtiquetaFixture.h"
 
+#include "labels/EtiquetasEmCurso.h"
+
 #include <QRegularExpression>
 
 #include <future>
@@ -277,6 +279,42 @@ TEST_F(GeraEtiquetaTest, UmTrabalhoEsperaOOutroAntesDeNumerarOuMostrarAlgo) {
     EXPECT_EQ(caixas().size(), 2);
 }
 
+TEST_F(GeraEtiquetaTest, EtiquetaNaImpressoraFicaEmCursoAteSeuDesfecho) {
+    // Each label held at the printer: its row is stored, and marked as not known printed
+    // until it is printed or taken back.
+    for (const bool falha : {true, false}) {
+        SCOPED_TRACE(falha ? "taken back" : "printed");
+        std::promise<void> libera, imprimindo;
+        impressora.tentativas = 0;
+        impressora.falhas = falha ? std::vector<int>{1} : std::vector<int>{};
+        impressora.antes = [&](int tentativa) {
+            if (tentativa != 1) return;
+            imprimindo.set_value();
+            libera.get_future().wait();
+        };
+        TEtiqueta e = trabalho();
+        e.numeroCaixa = falha ? "CX-CURSO-1" : "CX-CURSO-2";
+        e.janela.Q_Resumo = true;
+        QStringList emCursoNoResumo;
+        efeitos.aoChamar = [&](const EfeitosGravados::Chamada& c) {
+            if (c.nome == "AtualizaResumo") emCursoNoResumo << EtiquetasEmCursoTexto();
+        };
+        auto t = TGeraEtiquetaTesteira::CriarEtq(e, &efeitos, nullptr, configuracao());
+        imprimindo.get_future().wait();
+        const QString id = valor("SELECT id_lote_entrada FROM kapro_pcp.lote_entrada WHERE numero_caixa = '" +
+                                 e.numeroCaixa + "'");
+        ASSERT_FALSE(id.isEmpty()) << "the row exists while the label is at the printer";
+        EXPECT_EQ(EtiquetasEmCurso(), QList<qint64>{id.toLongLong()});
+        libera.set_value();
+        t->wait();
+        impressora.antes = nullptr;
+        efeitos.aoChamar = nullptr;
+        EXPECT_TRUE(EtiquetasEmCurso().isEmpty());
+        EXPECT_EQ(emCursoNoResumo, QStringList{""}) << "the summary is refreshed once the outcome is known";
+        EXPECT_EQ(valor("SELECT count(*) FROM kapro_pcp.lote_entrada WHERE id_lote_entrada = " + id), falha ? "0" : "1");
+    }
+}
+
 TEST_F(GeraEtiquetaTest, OTrabalhoLevaCopiasDoQuePrecisa) {
     TEtiqueta e = trabalho();
     e.etiquetasInternas = {1, 2};
@@ -338,6 +376,23 @@ TEST_F(GeraEtiquetaTest, ReprocessamentoSubstituiACaixaUmaVezSo) {
                                           terminal + "'"))
             EXPECT_EQ(nova, id);
     }
+}
+
+TEST_F(GeraEtiquetaTest, ReprocessamentoDeCaixaQueNaoExisteMaisGravaANova) {
+    // The previous label is gone (taken back, or never stored on this plant): the new label is
+    // stored and printed without a reference, and nothing is booked for the missing box.
+    const QString ledger = valor("SELECT count(*) FROM kapro_pcp.conta_corrente_lote");
+    TEtiqueta e = trabalho();
+    e.numeroCaixa = "CX-REP-SEM-ANTERIOR";
+    e.reprocessamento = 1;
+    e.idLoteAnteriorRep = 987654321.0;
+    const auto t = roda(e);
+    EXPECT_TRUE(t->sucesso()) << efeitos.nomes().join(" ").toStdString();
+    EXPECT_EQ(valor("SELECT reprocessamento || '/' || coalesce(CAST(id_lote_anterior AS text), '-') FROM "
+                    "kapro_pcp.lote_entrada WHERE numero_caixa = 'CX-REP-SEM-ANTERIOR'"),
+              "1/-");
+    EXPECT_EQ(caixasEnviadas(impressora), QStringList{"CX-REP-SEM-ANTERIOR"});
+    EXPECT_EQ(valor("SELECT count(*) FROM kapro_pcp.conta_corrente_lote"), ledger);
 }
 
 TEST_F(GeraEtiquetaTest, ADevolucaoSoltaTodosOsVinculosDaEtiqueta) {

@@ -1,13 +1,17 @@
 // The corrections from the station on the demo plant: a chosen label and the last label
 // reversed (F11, Alt+F11), a second copy (F10) and the last-label reprint (F8) printed through
-// the spooler to the printer stand-in, with their rows in the database.
+// the spooler to the printer stand-in, with their rows in the database; the last boxes list,
+// which shows a box only once its label is known printed and marks a reversed one.
 
 #include "EstacaoAberta.h"
 
 #include "station/TF_ImpressaoEtiquetasDetalhe.h"
 #include "station/TF_ImpressaoEtiquetasLogin.h"
 #include "forms/TF_VerificaSenha.h"
+#include "labels/EtiquetasEmCurso.h"
+#include "labels/TGeraEtiquetaTesteira.h"
 #include "labels/TarefaSincronizada.h"
+#include "platform/ui/QueryTableModel.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -15,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+
 
 namespace {
 
@@ -215,5 +220,78 @@ TEST_F(CorrecoesEstacaoTest, PalletPanelFilledClosedAndReopened) {
         EXPECT_EQ(mostrados(antes), QStringList{"O Layout (2) encontra-se inativo! Por favor, verifique! "});
         EXPECT_EQ(scalar("SELECT situacao FROM kapro_pcp.pallet WHERE id_pallet = " + s2), "I");
         EXPECT_EQ(QString::number(e->nId_Pallet, 'f', 0), s2);
+    });
+}
+
+TEST_F(CorrecoesEstacaoTest, ABoxStillAtThePrinterIsNotShownAndTheLastLabelWaitsForIt) {
+    como("SUPERVISOR");
+    exec("UPDATE kapro_pcp.parametros SET limite_tempo_estorno_etiqueta = 86400 WHERE codigo_empresa = 1");
+    abreEstacao("SUPERVISOR", [this](TF_ImpressaoEtiquetas* e) {
+        const auto ids = [e] {
+            QStringList l;
+            for (e->Q_Resumo.first(); !e->Q_Resumo.eof(); e->Q_Resumo.next())
+                l << e->Q_Resumo.fieldByName("ID_LOTE_ENTRADA").asString();
+            e->Q_Resumo.first();
+            return l;
+        };
+        const auto situacao = [e](int linha) {
+            return e->DS_Resumo->data(e->DS_Resumo->index(linha, e->DS_Resumo->columnOfField("SITUACAO"))).toString();
+        };
+        const QString recusa = "Aguarde o término da impressão em andamento para estornar a última etiqueta!";
+        e->BuscaResumoProducao({}, 1001);
+        ASSERT_FALSE(ids().isEmpty());
+        const QString primeira = ids().value(0);
+
+        // A box's job waits for the printer port (another job holds it): Alt+F11 is refused.
+        {
+            TravaPortaImpressora().Enter();
+            TEtiqueta job;
+            job.numeroCaixa = "000009399001";
+            e->v_gera_etiqueta = TGeraEtiquetaTesteira::CriarEtq(job, nullptr, e->anfitriaoTarefas.get());
+            const std::shared_ptr<void> solta(nullptr, [e](void*) {
+                // Let go before it numbers or stores anything.
+                e->v_gera_etiqueta->Terminate();
+                TravaPortaImpressora().Leave();
+                e->v_gera_etiqueta->wait();
+            });
+            const size_t antes = dialogos.shown.size();
+            tecla(e, Qt::Key_F11, Qt::AltModifier);
+            EXPECT_EQ(mostrados(antes), QStringList{recusa});
+        }
+        ASSERT_TRUE(e->v_gera_etiqueta->processoTerminado());
+
+        // The job stored its box (the newest of the order at this terminal) and prints it.
+        exec("INSERT INTO kapro_pcp.lote_entrada (id_lote_entrada, numero_caixa, sequencial_produto, peso, tara_total, "
+             "quantidade, producao, id_tabela_pcp, id_item_tabela_pcp, id_parametro_lote, id_linha_producao, "
+             "nome_terminal, data_etiqueta) VALUES (9300, '000009300001', 1, 18.800, 1.050, 10, 1, 1001, 10011, 1, 1, '" +
+             e->nomeTerminal + "', kapro.data_hora_servidor() + interval '1 second')");
+        {
+            MarcaEtiquetaEmCurso(9300.0);
+            const std::shared_ptr<void> solta(nullptr, [](void*) { DesmarcaEtiquetaEmCurso(9300.0); });
+            // However the list is refreshed during the wait, the box is not in it.
+            e->BuscaResumoProducao({}, 1001);
+            EXPECT_EQ(ids().value(0), primeira);
+            EXPECT_FALSE(ids().contains("9300"));
+            e->ReabreResumo();
+            EXPECT_FALSE(ids().contains("9300"));
+            // Alt+F11 would reverse another box than the one at the printer.
+            const size_t antes = dialogos.shown.size();
+            tecla(e, Qt::Key_F11, Qt::AltModifier);
+            EXPECT_EQ(mostrados(antes), QStringList{recusa});
+            EXPECT_EQ(scalar("SELECT estorno FROM kapro_pcp.lote_entrada WHERE id_lote_entrada = " + primeira), "0");
+        }
+
+        // Printed: it shows first, Alt+F11 reverses it, and the list marks it reversed.
+        e->BuscaResumoProducao({}, 1001);
+        EXPECT_EQ(ids().value(0), "9300");
+        EXPECT_EQ(situacao(0), "");
+        const size_t antes = dialogos.shown.size();
+        tecla(e, Qt::Key_F11, Qt::AltModifier);
+        EXPECT_EQ(mostrados(antes).value(0), "Deseja estornar a última pesagem?");
+        EXPECT_EQ(scalar("SELECT estorno FROM kapro_pcp.lote_entrada WHERE id_lote_entrada = 9300"), "1");
+        e->BuscaResumoProducao({}, 1001);
+        EXPECT_EQ(ids().value(0), "9300");
+        EXPECT_EQ(situacao(0), "Estornada");
+        EXPECT_EQ(situacao(1), "");
     });
 }
