@@ -117,7 +117,7 @@ struct Leitura {
             return;
         }
         const QString nome = c.codigo.isEmpty() ? QStringLiteral("texto") : QChar::fromLatin1(c.prefixo) + Legivel(c.codigo);
-        avisos->append(QStringLiteral("%1 (byte %2): %3").arg(nome).arg(c.posicao).arg(texto));
+        avisos->append(QStringLiteral("%1 (byte %2): %3").arg(nome, QString::number(c.posicao), texto));
     }
 
     void novoCampo(const ComandoZpl& c) {
@@ -141,8 +141,7 @@ struct Leitura {
         if (campoIniciado && temConteudo) f.etiqueta.campos.push_back(campo);
         else if (campoIniciado && campo.tipo == CampoPrevia::Tipo::Codigo && avisos)
             avisos->append(QStringLiteral("^%1 (byte %2): código de barras sem ^FD, não desenhado")
-                               .arg(QString::fromLatin1(campo.simbologia))
-                               .arg(campo.posicao));
+                               .arg(QString::fromLatin1(campo.simbologia), QString::number(campo.posicao)));
         campoIniciado = false;
         temConteudo = false;
         hex = 0;

@@ -44,8 +44,8 @@ public:
         saida_.EnviaTextoImpressora(Dados, Porta);
         ++enviadas_;
     }
-    bool EnviaArquivoPorta(const QString& Arquivo, const QString& Porta) override {
-        const bool falhou = saida_.EnviaArquivoPorta(Arquivo, Porta);
+    bool EnviaArquivoPorta(const QString& Arquivo, const QByteArray& Conteudo, const QString& Porta) override {
+        const bool falhou = saida_.EnviaArquivoPorta(Arquivo, Conteudo, Porta);
         if (!falhou) ++enviadas_;
         return falhou;
     }
@@ -379,11 +379,9 @@ void TGeraEtiquetaTesteira::RegistraDesfecho(const Desfecho& d) const {
     else if (e.seta2ViaImpressa) tipo = "segunda via, ";
     else if (e.reimpressao) tipo = "reimpressão, ";
     else if (CaixaIsenta(e.numeroCaixa)) tipo = "pallet, ";
+    // One call: a value holding "%2" stays as it is.
     kapro::env::registra("etiqueta", QString("%10caixa %1 %2/%3, produto %4, %5 kg, layout %6, porta %7: %8%9")
-                                         .arg(e.numeroCaixa)
-                                         .arg(e.iteracaoEtiquetas)
-                                         .arg(e.qtdEtiquetas)
-                                         .arg(e.codigoProduto)
-                                         .arg(e.pesoLiquido, 0, 'f', 3)
-                                         .arg(layouts, via, desfecho, porque, tipo));
+                                         .arg(e.numeroCaixa, QString::number(e.iteracaoEtiquetas),
+                                              QString::number(e.qtdEtiquetas), e.codigoProduto,
+                                              QString::number(e.pesoLiquido, 'f', 3), layouts, via, desfecho, porque, tipo));
 }
