@@ -291,6 +291,24 @@ TEST(PreviaZpl, DownloadedGraphicsStayForLaterLabels) {
     EXPECT_FALSE(p.graficos().contains("R:QUADRO.GRF"));
 }
 
+TEST(PreviaZpl, GraphicsOfOneInputUnpackOnlyUpToTheCap) {
+    // A row filled by "," stands for a whole row: a few bytes of text, a megabyte of graphic.
+    // The graphics of one input stop at the cap; a later input starts again.
+    OpcoesPrevia o;
+    o.maximoBytesGraficos = 2'500'000;
+    PreviaZpl p(o);
+    QByteArray entrada;
+    for (int i = 1; i <= 3; ++i) entrada += "~DGR:G" + QByteArray::number(i) + ".GRF,1000000,1000,,";
+    const ResultadoPrevia r = p.desenha(entrada + "^XA^FO1,1^GFA,1000000,1000000,1000,,^FS^XZ");
+    EXPECT_TRUE(p.graficos().contains("R:G1.GRF"));
+    EXPECT_TRUE(p.graficos().contains("R:G2.GRF"));
+    EXPECT_FALSE(p.graficos().contains("R:G3.GRF"));
+    const QString acima = "gráfico de 1000000 bytes não lido: os gráficos desta entrada passariam de 2500000 bytes";
+    EXPECT_EQ(r.avisos.filter(acima).size(), 2) << r.avisos.join('\n').toStdString();
+    EXPECT_TRUE(p.desenha("~DGR:G3.GRF,1000000,1000,,").avisos.filter(acima).isEmpty());
+    EXPECT_TRUE(p.graficos().contains("R:G3.GRF"));
+}
+
 // The demo labels' bar codes read back from the drawn bars.
 TEST(PreviaZpl, DemoBarCodesReadBackFromTheBars) {
     const QString golden = QStringLiteral(KAPRO_GOLDEN_DIR);
