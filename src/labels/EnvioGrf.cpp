@@ -1,11 +1,19 @@
 #include "EnvioGrf.h"
 
+#include "TGeraEtiquetaTesteira.h"
+
 #include "common/Excecoes.h"
 #include "common/U_KAPRO.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/io/ErroSaida.h"
 #include "platform/io/SaidaImpressora.h"
+
+#include <QEventLoop>
+
+#include <exception>
+#include <mutex>
+#include <thread>
 
 using kapro::db::Query;
 
@@ -39,10 +47,35 @@ void registraEnvio(const ArquivoGrf& a, const QString& porta, const QString& est
     q.execSql();
 }
 
+// The bytes to the port on a thread of its own under the port lock, the calling thread
+// answering its events (not the operator's input) until they are out.
+void enviaSobTrava(const EnviaBytesPorta& envia, const QByteArray& dados, const QString& porta) {
+    std::exception_ptr erro;
+    QEventLoop laco;
+    std::thread envio([&] {
+        try {
+            std::lock_guard trava(TravaPortaImpressora().mutex());
+            envia(dados, porta);
+        } catch (...) {
+            erro = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&laco, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    laco.exec(QEventLoop::ExcludeUserInputEvents);
+    envio.join();
+    if (erro) std::rethrow_exception(erro);
+}
+
 } // namespace
 
 ResultadoEnvioGrf EnviaArquivosGrf(QList<ArquivoGrf>& arquivos, const QString& porta, const QString& estacao,
                                    kapro::io::SaidaImpressora& saida) {
+    return EnviaArquivosGrf(arquivos, porta, estacao,
+                            [&saida](const QByteArray& dados, const QString& p) { saida.EnviaDadosPorta(dados, p); });
+}
+
+ResultadoEnvioGrf EnviaArquivosGrf(QList<ArquivoGrf>& arquivos, const QString& porta, const QString& estacao,
+                                   const EnviaBytesPorta& envia) {
     ResultadoEnvioGrf r;
     for (ArquivoGrf& a : arquivos) {
         if (!a.selecionado) continue;
@@ -53,7 +86,7 @@ ResultadoEnvioGrf EnviaArquivosGrf(QList<ArquivoGrf>& arquivos, const QString& p
         try {
             QByteArray dados = conteudoArquivo(a.idArquivosGrf);
             try {
-                saida.EnviaDadosPorta(dados, porta);
+                enviaSobTrava(envia, dados, porta);
             } catch (const kapro::io::ErroSaida& e) {
                 if (e.etapa() != kapro::io::ErroSaida::Etapa::Abertura) throw;
                 r.linhas << "FALHA: Acesso Negado. Arquivo " + a.nomeArquivo;

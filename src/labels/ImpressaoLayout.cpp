@@ -15,7 +15,6 @@
 
 #include <QFile>
 #include <QStringConverter>
-#include <QTextStream>
 
 #include <cmath>
 #include <optional>
@@ -188,11 +187,14 @@ ResultadoLayout Impressao::classico(double id, const QString& descricao, const Q
     const QString textoId = TextoId(id);
     ArquivoTemporario arquivo;
     bool Impressaodll = false;
-    QString texto;  // the direct text, or the file's lines
+    QString texto;       // the direct text, or the file's lines
+    QByteArray conteudo; // the file's bytes, sent from memory
     try {
         const TParametrosEtiqueta* caixa = p_.parametros.GetParam("NUMERO_CAIXA");
-        arquivo.nome = NomeArquivoTrabalho(p_.pastaTrabalho.isEmpty() ? PastaTrabalhoPadrao() : p_.pastaTrabalho,
-                                           caixa ? TextoValor(caixa->valor) : QString(), kapro::env::clock().now());
+        const QString pasta = p_.pastaTrabalho.isEmpty() ? PastaTrabalhoPadrao() : p_.pastaTrabalho;
+        QString recusada;
+        if (!PreparaPastaTrabalho(pasta, &recusada)) throw Excecao(recusada);
+        arquivo.nome = NomeArquivoTrabalho(pasta, caixa ? TextoValor(caixa->valor) : QString(), kapro::env::clock().now());
         if (arquivo.nome.isEmpty()) throw Excecao("Operation aborted");
         if (!ativo.isNull() && ativo.toDouble() == 0) {
             mensagem("O Layout Informado(" + textoId + ") encontra-se inativo! Por favor, verifique!", 20);
@@ -235,25 +237,23 @@ ResultadoLayout Impressao::classico(double id, const QString& descricao, const Q
         }
 
         if (linhas.linhas.empty()) throw EtiquetaSemDados(MensagemSemDados(id, dados));
-        if (Impressaodll) {
-            texto = TextoDiretoLayout(colunas, linhas, SeparadoresLayout);
-        } else {
-            const QStringList l = LinhasLayout(colunas, linhas, SeparadoresLayout);
-            for (const QString& linha : l) texto += linha + "\r\n";
-        }
+        const TextoZpl composto = Impressaodll ? TextoDiretoLayoutZpl(colunas, linhas, SeparadoresLayout)
+                                               : ArquivoLayout(colunas, linhas, SeparadoresLayout);
+        // A classic text that is ZPL keeps its values from acting as commands, as a template
+        // does; any other text is the printer's own language and goes as it is.
+        texto = TextoEhZpl(composto.texto()) ? ProtegeValoresZpl(composto) : composto.texto();
         // A label with nothing in it never counts as printed.
         if (texto.trimmed().isEmpty())
             throw Excecao("O Layout (" + textoId + ") não gerou texto para a etiqueta (sem campos, ou campos "
                           "sem valor). Por favor verifique.");
         if (!Impressaodll) {
+            QStringEncoder codifica(QStringConverter::System);
+            conteudo = codifica(texto);
+            // Readable by the station's user only; a name someone else created is never reused.
             QFile f(arquivo.nome);
-            if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
                 throw Excecao("Não foi possível criar o arquivo de impressão \"" + arquivo.nome + "\": " + f.errorString());
-            QTextStream out(&f);
-            out.setEncoding(QStringConverter::System);
-            out << texto;
-            out.flush();
-            if (out.status() != QTextStream::Ok || !f.flush())
+            if (f.write(conteudo) != conteudo.size() || !f.flush())
                 throw Excecao("Não foi possível gravar o arquivo de impressão \"" + arquivo.nome + "\": " + f.errorString());
             f.close();
         }
@@ -281,7 +281,7 @@ ResultadoLayout Impressao::classico(double id, const QString& descricao, const Q
     } else {
         bool falhou = true;
         try {
-            falhou = saida_.EnviaArquivoPorta(arquivo.nome, p_.portaImpressora);
+            falhou = saida_.EnviaArquivoPorta(arquivo.nome, conteudo, p_.portaImpressora);
         } catch (const std::exception& e) {
             mensagem(textoExcecao(e), 20);
         }

@@ -39,7 +39,7 @@ struct PedidoLayout {
     double idLinhaProducao = 0;
     QVariant codigoEmpresa;
     // Database component of every statement (the thread's), and the folder of classic work
-    // files (empty: "KAPRO" under the system's temporary folder).
+    // files (empty: the station's own, PastaTrabalhoPadrao(); either is made owner-only).
     QString baseDados = BancoPrincipal;
     QString pastaTrabalho;
 };

@@ -34,14 +34,6 @@ QString trimBrancos(const QString& s) {
     return s.mid(a, b - a);
 }
 
-// The line trim: every character up to the blank, at both ends or at the end only.
-QString trimLinha(const QString& s, bool soFim) {
-    int a = 0, b = int(s.size());
-    while (!soFim && a < b && s[a] <= ' ') ++a;
-    while (b > a && s[b - 1] <= ' ') --b;
-    return s.mid(a, b - a);
-}
-
 [[noreturn]] void naoCabe(const ColunaLayout& col, const QString& valor, const QString& onde) {
     throw Excecao("O valor " + valor + " da coluna " + col.campo.conteudo + " não cabe " + onde + " (" +
                   ondeCampo(col.campo) + " do Layout). Por favor verifique.");
@@ -113,30 +105,58 @@ QString ValorColunaLayout(const ColunaLayout& col, const std::vector<ValorDados>
     return {};
 }
 
-QStringList LinhasLayout(const std::vector<ColunaLayout>& colunas, const DadosLayout& dados, const Separadores& sep) {
-    QStringList linhas;
+namespace {
+
+// The lines of the file mode, each knowing which of its characters came from values.
+std::vector<TextoZpl> linhasComValores(const std::vector<ColunaLayout>& colunas, const DadosLayout& dados,
+                                       const Separadores& sep) {
+    std::vector<TextoZpl> linhas;
     for (const std::vector<ValorDados>& linha : dados.linhas) {
-        QString buffer;
+        TextoZpl buffer;
         const ColunaLayout* atual = nullptr;
         for (const ColunaLayout& col : colunas) {
             if (atual && col.alias != atual->alias) {
-                linhas << trimLinha(buffer, atual->campo.fixo);
-                buffer.clear();
+                linhas.push_back(buffer.aparado(atual->campo.fixo));
+                buffer = {};
             }
             if (!atual || col.alias != atual->alias) atual = &col;
-            buffer += ValorColunaLayout(col, linha, sep);
+            const QString v = ValorColunaLayout(col, linha, sep);
+            if (col.constante) buffer.constante(v);
+            else buffer.valor(col.campo.conteudo, v);
         }
-        if (atual) linhas << trimLinha(buffer, atual->campo.fixo);
+        if (atual) linhas.push_back(buffer.aparado(atual->campo.fixo));
     }
     return linhas;
 }
 
-QString TextoDiretoLayout(const std::vector<ColunaLayout>& colunas, const DadosLayout& dados, const Separadores& sep) {
-    QString texto;
+} // namespace
+
+QStringList LinhasLayout(const std::vector<ColunaLayout>& colunas, const DadosLayout& dados, const Separadores& sep) {
+    QStringList linhas;
+    for (const TextoZpl& l : linhasComValores(colunas, dados, sep)) linhas << l.texto();
+    return linhas;
+}
+
+TextoZpl ArquivoLayout(const std::vector<ColunaLayout>& colunas, const DadosLayout& dados, const Separadores& sep) {
+    TextoZpl texto;
+    for (const TextoZpl& l : linhasComValores(colunas, dados, sep)) {
+        texto.acrescenta(l);
+        texto.constante(QStringLiteral("\r\n"));
+    }
+    return texto;
+}
+
+TextoZpl TextoDiretoLayoutZpl(const std::vector<ColunaLayout>& colunas, const DadosLayout& dados, const Separadores& sep) {
+    TextoZpl texto;
     for (const std::vector<ValorDados>& linha : dados.linhas)
         for (const ColunaLayout& col : colunas) {
             const QString v = ValorColunaLayout(col, linha, sep);
-            texto += col.alias.contains("UNICODE") ? HexParaTexto(v.toLatin1()) : v;
+            if (col.constante) texto.constante(v);
+            else texto.valor(col.campo.conteudo, col.alias.contains("UNICODE") ? HexParaTexto(v.toLatin1()) : v);
         }
     return texto;
+}
+
+QString TextoDiretoLayout(const std::vector<ColunaLayout>& colunas, const DadosLayout& dados, const Separadores& sep) {
+    return TextoDiretoLayoutZpl(colunas, dados, sep).texto();
 }

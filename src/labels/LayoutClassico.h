@@ -13,6 +13,7 @@
 //   lose only their trailing blanks, so the following fields keep their positions.
 
 #include "DadosLayout.h"
+#include "ModeloZpl.h"
 
 #include "common/Numeros.h"
 
@@ -55,6 +56,11 @@ QString ValorColunaLayout(const ColunaLayout& coluna, const std::vector<ValorDad
 // File mode: one line per record and row, in row order.
 QStringList LinhasLayout(const std::vector<ColunaLayout>& colunas, const DadosLayout& dados, const Separadores& sep);
 
+// The file's text: those lines, each followed by a carriage return and a line feed, knowing
+// which characters came from values (for a text that is ZPL, ProtegeValoresZpl).
+TextoZpl ArquivoLayout(const std::vector<ColunaLayout>& colunas, const DadosLayout& dados, const Separadores& sep);
+
 // Direct mode: every column of every row, in order, without separators or trimming; a
 // "UNICODE" column gives the text its hex digits stand for.
 QString TextoDiretoLayout(const std::vector<ColunaLayout>& colunas, const DadosLayout& dados, const Separadores& sep);
+TextoZpl TextoDiretoLayoutZpl(const std::vector<ColunaLayout>& colunas, const DadosLayout& dados, const Separadores& sep);

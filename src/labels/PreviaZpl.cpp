@@ -101,6 +101,7 @@ struct Leitura {
     QStringList* avisos;
     std::vector<EtiquetaLida> etiquetas;
     int avisosDados = 0;
+    qint64 bytesGraficos = 0;
 
     bool aberto = false;
     Formato f;
@@ -117,7 +118,7 @@ struct Leitura {
             return;
         }
         const QString nome = c.codigo.isEmpty() ? QStringLiteral("texto") : QChar::fromLatin1(c.prefixo) + Legivel(c.codigo);
-        avisos->append(QStringLiteral("%1 (byte %2): %3").arg(nome).arg(c.posicao).arg(texto));
+        avisos->append(QStringLiteral("%1 (byte %2): %3").arg(nome, QString::number(c.posicao), texto));
     }
 
     void novoCampo(const ComandoZpl& c) {
@@ -141,8 +142,7 @@ struct Leitura {
         if (campoIniciado && temConteudo) f.etiqueta.campos.push_back(campo);
         else if (campoIniciado && campo.tipo == CampoPrevia::Tipo::Codigo && avisos)
             avisos->append(QStringLiteral("^%1 (byte %2): código de barras sem ^FD, não desenhado")
-                               .arg(QString::fromLatin1(campo.simbologia))
-                               .arg(campo.posicao));
+                               .arg(QString::fromLatin1(campo.simbologia), QString::number(campo.posicao)));
         campoIniciado = false;
         temConteudo = false;
         hex = 0;
@@ -161,6 +161,18 @@ struct Leitura {
         return f.ci == 28 || f.ci == 29 || f.ci == 30 ? QString::fromUtf8(bytes) : kapro::io::DecodificaWindows1252(bytes);
     }
 
+    // Whether one more graphic of `total` bytes fits what the input may unpack.
+    bool cabeGrafico(const ComandoZpl& c, int total) {
+        if (total <= 0) return true;  // refused by the decoder, with its own line
+        if (bytesGraficos + total > opcoes.maximoBytesGraficos) {
+            avisa(c, QStringLiteral("gráfico de %1 bytes não lido: os gráficos desta entrada passariam de %2 bytes")
+                         .arg(QString::number(total), QString::number(opcoes.maximoBytesGraficos)));
+            return false;
+        }
+        bytesGraficos += total;
+        return true;
+    }
+
     void comando(const ComandoZpl& c);
     void formato(const ComandoZpl& c, const QByteArray& nome);
 };
@@ -177,6 +189,7 @@ void Leitura::comando(const ComandoZpl& c) {
             const QList<QByteArray> p = ParametrosZpl(c, 4);
             const QString n = NomeGrafico(p.value(0));
             const int total = Inteiro(p, 1, 0), largura = Inteiro(p, 2, 0);
+            if (!cabeGrafico(c, total)) return;
             QStringList problemas;
             const QByteArray bits = DecodificaGraficoZpl(p.value(3), total, largura, &problemas);
             for (const QString& pr : problemas) avisa(c, n + ": " + pr);
@@ -366,6 +379,7 @@ void Leitura::formato(const ComandoZpl& c, const QByteArray& nome) {
             return;
         }
         const int total = Inteiro(p, 2, 0), largura = Inteiro(p, 3, 0);
+        if (!cabeGrafico(c, total)) return;
         QStringList problemas;
         const QByteArray bits = DecodificaGraficoZpl(p.value(4), total, largura, &problemas);
         for (const QString& pr : problemas) avisa(c, pr);

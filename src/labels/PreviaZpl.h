@@ -39,6 +39,9 @@ struct OpcoesPrevia {
     double alturaMm = 0;  // 0 = ^LL, or down to the lowest thing drawn without it
     qint64 maximoPontos = 20'000'000; // dots of one label (600 dpi: 4 x 13 inches)
     int maximoAvisos = 200;
+    // Bytes of graphics (~DG, ^GF) one input may unpack, all of them together: a few bytes of
+    // compressed data can stand for megabytes; past this a graphic is left out, with a line.
+    qint64 maximoBytesGraficos = 64 * 1024 * 1024;
 };
 
 // One field as read from the format: where it goes and what it draws. Coordinates in dots,

@@ -144,9 +144,8 @@ private:
         if (avisos_)
             avisos_->append(QStringLiteral("^%1 (byte %2): %3")
                                 .arg(c_->tipo == CampoPrevia::Tipo::Codigo ? QString::fromLatin1(c_->simbologia)
-                                                                           : QStringLiteral("FD"))
-                                .arg(c_->posicao)
-                                .arg(t));
+                                                                           : QStringLiteral("FD"),
+                                     QString::number(c_->posicao), t));
     }
 
     // Fills `caminho` (in the field's frame) through `t`: black, white, or flipping the dots.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <zlib.h>
+
 namespace {
 
 char Maiuscula(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
@@ -15,6 +17,32 @@ int ValorHex(char c) {
 
 // A graphic a printer could hold; anything larger is refused rather than allocated.
 constexpr int kMaiorGrafico = 8 * 1024 * 1024;
+
+// zlib data inflated up to `limite` bytes, never beyond: a small text must not grow into
+// gigabytes. `excede` tells whether there was more. Empty when the data is not zlib.
+QByteArray Descomprime(const QByteArray& dados, int limite, bool* excede) {
+    QByteArray saida(limite, '\0');
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return {};
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(dados.constData()));
+    z.avail_in = uInt(dados.size());
+    z.next_out = reinterpret_cast<Bytef*>(saida.data());
+    z.avail_out = uInt(limite);
+    int r = inflate(&z, Z_FINISH);
+    const qsizetype produzidos = qsizetype(limite) - z.avail_out;
+    if (r == Z_BUF_ERROR && z.avail_out == 0) {
+        // Full: one byte more tells whether the data goes on.
+        Bytef mais = 0;
+        z.next_out = &mais;
+        z.avail_out = 1;
+        r = inflate(&z, Z_FINISH);
+        *excede = z.avail_out == 0;
+    }
+    inflateEnd(&z);
+    if (produzidos == 0 && r != Z_STREAM_END) return {};
+    saida.truncate(produzidos);
+    return saida;
+}
 
 } // namespace
 
@@ -125,13 +153,11 @@ QByteArray DecodificaGraficoZpl(const QByteArray& dados, int total, int bytesPor
         if (const qsizetype fim = corpo.indexOf(':'); fim >= 0) corpo.truncate(fim); // the CRC follows
         QByteArray bruto = QByteArray::fromBase64(corpo);
         if (b64 == ":Z64:") {
-            QByteArray comTamanho(4, '\0');
-            comTamanho[0] = char((total >> 24) & 0xFF);
-            comTamanho[1] = char((total >> 16) & 0xFF);
-            comTamanho[2] = char((total >> 8) & 0xFF);
-            comTamanho[3] = char(total & 0xFF);
-            bruto = qUncompress(comTamanho + bruto);
+            bool excede = false;
+            bruto = Descomprime(bruto, total, &excede);
             if (bruto.isEmpty()) avisa(QStringLiteral("gráfico :Z64: ilegível"));
+            if (excede)
+                avisa(QStringLiteral("gráfico :Z64: com mais de %1 bytes descomprimidos; o excesso foi ignorado").arg(total));
         }
         if (bruto.size() < total && !bruto.isEmpty())
             avisa(QStringLiteral("gráfico com %1 de %2 bytes").arg(bruto.size()).arg(total));

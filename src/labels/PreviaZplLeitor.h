@@ -32,5 +32,6 @@ QByteArray DecodificaHexCampo(const QByteArray& dados, char indicador);
 // Graphic data of ~DG and ^GF: hexadecimal with the printer's compression (G..Y and g..z repeat
 // counts, ',' fills the rest of the row with 0, '!' with 1, ':' repeats the row above), or
 // ":B64:" / ":Z64:" encodings. Returns `total` bytes (short data is padded with zeros);
-// `avisos` gets a line when the data is short, too long or unreadable.
+// `avisos` gets a line when the data is short, too long or unreadable. Compressed data is
+// inflated up to `total` bytes only (at most 8 MiB): what goes beyond is dropped with a line.
 QByteArray DecodificaGraficoZpl(const QByteArray& dados, int total, int bytesPorLinha, QStringList* avisos);

@@ -8,9 +8,9 @@ SaidaEstacao::SaidaEstacao(kapro::io::MostraMensagemImpressora mostra, const kap
 
 void SaidaEstacao::EnviaTextoImpressora(const QString& Dados, const QString& Porta) { io_.EnviaTextoImpressora(Dados, Porta); }
 
-bool SaidaEstacao::EnviaArquivoPorta(const QString& Arquivo, const QString& Porta) {
+bool SaidaEstacao::EnviaArquivoPorta(const QString& Arquivo, const QByteArray& Conteudo, const QString& Porta) {
     // The spooler road of a label file: the default destination, as the text device is.
-    return io_.EnviaArquivoPorta(Arquivo, usaSpool_ ? QStringLiteral("TSPRN") : Porta);
+    return io_.EnviaArquivoPorta(Arquivo, Conteudo, usaSpool_ ? QStringLiteral("TSPRN") : Porta);
 }
 
 void SaidaEstacao::CancelaTrabalhos() { io_.CancelaTrabalhosSpooler(); }

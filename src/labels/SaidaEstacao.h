@@ -26,7 +26,7 @@ public:
     // Raises kapro::io::ErroImpressora with the operator's message when the label did not reach
     // the printer.
     void EnviaTextoImpressora(const QString& Dados, const QString& Porta) override;
-    bool EnviaArquivoPorta(const QString& Arquivo, const QString& Porta) override;
+    bool EnviaArquivoPorta(const QString& Arquivo, const QByteArray& Conteudo, const QString& Porta) override;
     void CancelaTrabalhos() override;
 
 private:

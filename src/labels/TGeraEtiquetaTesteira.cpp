@@ -45,8 +45,8 @@ public:
         saida_.EnviaTextoImpressora(Dados, Porta);
         ++enviadas_;
     }
-    bool EnviaArquivoPorta(const QString& Arquivo, const QString& Porta) override {
-        const bool falhou = saida_.EnviaArquivoPorta(Arquivo, Porta);
+    bool EnviaArquivoPorta(const QString& Arquivo, const QByteArray& Conteudo, const QString& Porta) override {
+        const bool falhou = saida_.EnviaArquivoPorta(Arquivo, Conteudo, Porta);
         if (!falhou) ++enviadas_;
         return falhou;
     }
@@ -388,11 +388,9 @@ void TGeraEtiquetaTesteira::RegistraDesfecho(const Desfecho& d) const {
         peso = e.pesoReimpresso;
     } else if (e.reimpressao) tipo = "reimpressão, ";
     else if (CaixaIsenta(e.numeroCaixa)) tipo = "pallet, ";
+    // One call: a value holding "%2" stays as it is.
     kapro::env::registra("etiqueta", QString("%10caixa %1 %2/%3, produto %4, %5 kg, layout %6, porta %7: %8%9")
-                                         .arg(e.numeroCaixa)
-                                         .arg(e.iteracaoEtiquetas)
-                                         .arg(e.qtdEtiquetas)
-                                         .arg(produto)
-                                         .arg(peso, 0, 'f', 3)
-                                         .arg(layouts, via, desfecho, porque, tipo));
+                                         .arg(e.numeroCaixa, QString::number(e.iteracaoEtiquetas),
+                                              QString::number(e.qtdEtiquetas), produto,
+                                              QString::number(peso, 'f', 3), layouts, via, desfecho, porque, tipo));
 }

@@ -59,7 +59,7 @@ struct ConfiguracaoGeraEtiqueta {
     kapro::io::LimitesImpressao limites;
     // The station's port map when not given.
     std::optional<kapro::io::MapaPortas> mapa;
-    // Folder of classic layouts' work files; empty: "KAPRO" under the system's temporary folder.
+    // Folder of classic layouts' work files; empty: the station's own (PastaTrabalhoPadrao()).
     QString pastaTrabalho;
     // How long the confirmation panel stays on after a label (skipped while the window closes).
     int pausaConfirmacaoMs = 800;

@@ -167,7 +167,6 @@ public:
     double idioma = 0, idioma_padrao = 0;
     bool controla_prateleira = false;
     QString tipo_prateleira;
-    QString clausula_in;
     // The last label job: kept readable (processoTerminado) until the next job replaces it or
     // the window closes; the window's job host keeps every job until it has ended.
     std::shared_ptr<TGeraEtiquetaTesteira> v_gera_etiqueta;

@@ -210,7 +210,6 @@ void TF_ImpressaoEtiquetas::BitBtn31Click(QObject* sender) {
                 kapro::ui::execModal(F_ImpressaoEtiquetaQuantidade, s);
                 BitBtn3->setEnabled(false);
                 LedConfirma->setAcesa(false);
-                clausula_in.clear();
                 replicar = 0;
                 peso_bruto_repl = peso_liq_repl = tara_repl = 0;
                 CheckBox1->setChecked(false);

@@ -166,9 +166,6 @@ void TF_ImpressaoEtiquetas::MostraRastreabilidade() {
 void TF_ImpressaoEtiquetas::EtiquetaConcluida(const QString& numeroCaixa) {
     ++etiquetasImpressas;
     ultimaCaixaImpressa = numeroCaixa;
-    // The labels of one weighing in multiple-label mode, as they are printed.
-    if (replicar == 1 && multiplas_etiquetas)
-        clausula_in += (clausula_in.isEmpty() ? QString() : QStringLiteral(" , ")) + "'" + numeroCaixa + "'";
     // For whoever watches the station (the host's autopilot).
     setProperty("etiquetasImpressas", etiquetasImpressas);
     setProperty("ultimaEtiquetaImpressa", numeroCaixa);

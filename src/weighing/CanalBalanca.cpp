@@ -73,7 +73,7 @@ bool CanalBalanca::aguardaConexao(int ms, QString* aviso) {
     avisaEstado();
     const bool ok = conectado();
     if (!ok && aviso)
-        *aviso = MensagensBalanca::PortaIndisponivel(QStringLiteral("%1:%2").arg(host_).arg(portaTcp_));
+        *aviso = MensagensBalanca::PortaIndisponivel(QStringLiteral("%1:%2").arg(host_, QString::number(portaTcp_)));
     return ok;
 }
 
@@ -108,7 +108,7 @@ bool CanalBalanca::conectado() const {
 }
 
 QString CanalBalanca::descricao() const {
-    if (tipo_ == Tipo::Tcp) return QStringLiteral("%1:%2").arg(host_).arg(portaTcp_);
+    if (tipo_ == Tipo::Tcp) return QStringLiteral("%1:%2").arg(host_, QString::number(portaTcp_));
     return dispositivo_;
 }
 

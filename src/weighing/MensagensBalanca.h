@@ -15,9 +15,7 @@ inline QString PortaIndisponivel(const QString& porta) {
 }
 inline QString TcpNaoAbre(const QString& ip, int porta, const QString& erro) {
     return QStringLiteral("Não foi possível abrir a porta de comunicação \"%1:%2\r%3")
-        .arg(ip)
-        .arg(porta)
-        .arg(erro);
+        .arg(ip, QString::number(porta), erro);
 }
 inline QString DispositivoDesconhecido() {
     return QStringLiteral("Dispositivo desconhecido.\rEntre em contato com o suporte técnico!");

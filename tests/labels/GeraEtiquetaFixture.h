@@ -115,12 +115,10 @@ public:
         std::lock_guard l(i_.m);
         i_.etiquetas.push_back(Dados.toUtf8());
     }
-    bool EnviaArquivoPorta(const QString& Arquivo, const QString&) override {
+    bool EnviaArquivoPorta(const QString&, const QByteArray& Conteudo, const QString&) override {
         if (falha()) return true;
-        QFile f(Arquivo);
-        if (!f.open(QIODevice::ReadOnly)) return true;
         std::lock_guard l(i_.m);
-        i_.etiquetas.push_back(f.readAll());
+        i_.etiquetas.push_back(Conteudo);
         return false;
     }
     void CancelaTrabalhos() override {

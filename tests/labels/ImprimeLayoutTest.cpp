@@ -1,6 +1,10 @@
 #include "LayoutFixture.h"
 
+#include "labels/ArquivoTrabalho.h"
 #include "labels/EtiquetaZPL.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using ImprimeLayoutTest = LayoutFixture;
 
@@ -301,4 +305,86 @@ TEST_F(ImprimeLayoutTest, ClassicoEnvioRecusado) {
     ASSERT_EQ(saida.envios.size(), 1u);
     EXPECT_FALSE(saida.envios[0].arquivo);
     EXPECT_EQ(saida.envios[0].bytes, "AB000000042001");
+}
+
+TEST_F(ImprimeLayoutTest, ClassicoZplTemOsValoresProtegidos) {
+    gravaEtiqueta("CX^XZ~JA");
+    pedido.parametros.Define("NUMERO_CAIXA", "CX^XZ~JA");
+    classico(641, SqlEtiqueta, {{1, "C", "^XA^FO10,10^FD", {}}, {1, "V", "NUMERO_CAIXA", {}}, {1, "C", "^FS", {}},
+                                {2, "C", "^XZ", {}}});
+    classico(642, SqlEtiqueta, {{1, "C", "CAIXA ", {}}, {1, "V", "NUMERO_CAIXA", {}}});
+    EXPECT_TRUE(imprime(641).impressa);
+    EXPECT_TRUE(imprime(642).impressa);
+    ASSERT_EQ(saida.envios.size(), 2u);
+    EXPECT_EQ(saida.envios[0].bytes, "^XA^FO10,10^FH_^FDCX_5EXZ_7EJA^FS\r\n^XZ\r\n");
+    EXPECT_EQ(saida.envios[1].bytes, "CAIXA CX^XZ~JA\r\n") << "a text that is not ZPL goes as it is";
+}
+
+TEST_F(ImprimeLayoutTest, ArquivoDeTrabalhoNaPastaDaEstacaoEEnviadoDaMemoria) {
+    gravaEtiqueta();
+    classico(651, SqlEtiqueta, {{1, "C", "^XA^FD", {}}, {1, "V", "NUMERO_CAIXA", {}}, {1, "C", "^FS^XZ", {}}});
+    const QString trabalho = QDir(pasta.path()).filePath("trabalho");
+    pedido.pastaTrabalho = trabalho;
+    // Whatever happens to the file by its name, the label sent is the one the engine wrote.
+    saida.antesDoArquivo = [](const QString& nome) {
+        QFile f(nome);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write("^XA^FDtrocada^FS^XZ\r\n");
+    };
+    EXPECT_TRUE(imprime(651).impressa);
+    ASSERT_EQ(saida.envios.size(), 1u);
+    EXPECT_EQ(saida.envios[0].bytes, "^XA^FD000000042001^FS^XZ\r\n");
+    EXPECT_EQ(saida.envios[0].noDisco, "^XA^FDtrocada^FS^XZ\r\n");
+    EXPECT_EQ(saida.envios[0].permissoes & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                             QFileDevice::WriteUser),
+              QFileDevice::Permissions()) << "the work file is the station user's only";
+    auto modo = [](const QString& caminho) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(caminho).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    EXPECT_EQ(modo(trabalho), 0700);
+    EXPECT_TRUE(QDir(trabalho).entryList(QDir::Files).isEmpty());
+
+    // A folder of the station's that others could read is narrowed; one that is a link, or
+    // not a folder, is never used: the label is not printed and says why.
+    ASSERT_EQ(::chmod(QFile::encodeName(trabalho).constData(), 0755), 0);
+    saida = {};
+    EXPECT_TRUE(imprime(651).impressa);
+    EXPECT_EQ(modo(trabalho), 0700);
+
+    const QString atalho = QDir(pasta.path()).filePath("atalho");
+    ASSERT_TRUE(QFile::link(trabalho, atalho));
+    const QString comum = QDir(pasta.path()).filePath("comum");
+    QFile(comum).open(QIODevice::WriteOnly);
+    const struct {
+        const char* nome;
+        QString pasta;
+        QString porque;
+    } casos[] = {{"link", atalho, "é um atalho (link simbólico)"}, {"not a folder", comum, "não é uma pasta"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        pedido.pastaTrabalho = c.pasta;
+        saida = {};
+        contexto = {};
+        const ResultadoLayout r = imprime(651);
+        EXPECT_FALSE(r.impressa);
+        EXPECT_TRUE(saida.envios.empty());
+        ASSERT_EQ(contexto.mensagens.size(), 1u);
+        EXPECT_EQ(contexto.mensagens[0].texto, FalhaCompor + "651 - Clássico 651!\r\rA pasta de trabalho das etiquetas \"" +
+                                                   c.pasta + "\" não pode ser usada: " + c.porque +
+                                                   ". Por favor verifique.");
+        EXPECT_EQ(contexto.devolucoes.size(), 1);
+    }
+}
+
+TEST(ArquivoTrabalho, APastaPadraoEDoUsuarioDaEstacao) {
+    QTemporaryDir runtime;
+    const QByteArray antes = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    EXPECT_EQ(PastaTrabalhoPadrao(), QDir(runtime.path()).filePath("kapro"));
+    qunsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(PastaTrabalhoPadrao(), QDir(QDir::tempPath()).filePath("kapro-" + QString::number(::geteuid())));
+    if (!antes.isEmpty()) qputenv("XDG_RUNTIME_DIR", antes);
+    QString motivo;
+    EXPECT_TRUE(PreparaPastaTrabalho(QDir(runtime.path()).filePath("kapro"), &motivo)) << motivo.toStdString();
+    EXPECT_TRUE(QFileInfo(QDir(runtime.path()).filePath("kapro")).isDir());
 }

@@ -165,3 +165,42 @@ TEST(LayoutClassico, ModoDiretoJuntaTudoSemAparar) {
         return dll;
     }());
 }
+
+TEST(LayoutClassico, TextoZplProtegeOsValoresOutrosTextosFicamComoSao) {
+    const DadosLayout d = dados({{1.5, Dia, "PICANHA^XZ~JA", true, "5E0058005A00"}});
+    struct Caso {
+        const char* nome;
+        std::vector<CampoLayout> campos;
+        bool direto;
+        bool zpl;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {"arquivo que começa com ^XA",
+         {campo(1, "C", "  ^XA^FO10,10^FD"), campo(1, "V", "NOME"), campo(1, "C", "^FS"), campo(2, "C", "^XZ")}, false, true,
+         "^XA^FO10,10^FH_^FDPICANHA_5EXZ_7EJA^FS\r\n^XZ\r\n"},
+        {"^XA em minúsculas também é ZPL", {campo(1, "C", "^xa^FD"), campo(1, "V", "NOME"), campo(1, "C", "^FS^xz")}, false,
+         true, "^xa^FH_^FDPICANHA_5EXZ_7EJA^FS^xz\r\n"},
+        {"valor fora de campo recusado", {campo(1, "C", "^XA^FO"), campo(1, "V", "NOME"), campo(1, "C", "^FDa^FS^XZ")}, false,
+         true, {}},
+        {"modo direto: o texto do campo U também é valor",
+         {campo(1, "C", "^XA^FD"), campo(1, "U", "HEX"), campo(1, "C", "^FS^XZ")}, true, true, "^XA^FH_^FD_5EXZ^FS^XZ"},
+        {"texto que não é ZPL fica como está", {campo(1, "C", "NOME: "), campo(1, "V", "NOME")}, false, false,
+         "NOME: PICANHA^XZ~JA\r\n"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const auto colunas = monta(c.campos, d);
+        const TextoZpl t = c.direto ? TextoDiretoLayoutZpl(colunas, d, Etiqueta) : ArquivoLayout(colunas, d, Etiqueta);
+        EXPECT_EQ(TextoEhZpl(t.texto()), c.zpl);
+        if (!c.zpl) {
+            EXPECT_EQ(t.texto(), c.esperado);
+        } else if (c.esperado.isEmpty()) {
+            EXPECT_EQ(erro([&] { ProtegeValoresZpl(t); }),
+                      "O valor \"PICANHA^XZ~JA\" da coluna NOME contém caracteres de comando ZPL (^ ou ~) fora de um "
+                      "campo de dados do Layout Etiqueta. Por favor verifique.");
+        } else {
+            EXPECT_EQ(ProtegeValoresZpl(t), c.esperado);
+        }
+    }
+}

@@ -13,8 +13,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <stdexcept>
 
 struct EnvioGravado {
@@ -22,6 +24,8 @@ struct EnvioGravado {
     QByteArray bytes;  // the text as UTF-8, or the label file's bytes
     bool arquivo = false;
     QString nomeArquivo;
+    QByteArray noDisco;  // the work file's bytes when it was sent
+    QFileDevice::Permissions permissoes;
 };
 
 class SaidaGravada : public SaidaImpressora {
@@ -29,16 +33,21 @@ public:
     std::vector<EnvioGravado> envios;
     int falharNoEnvio = 0;  // 1-based send that fails; 0 never
     QString mensagemFalha = "Problemas ao abrir conexão com a porta LPT9 da impressora !";
+    // Runs before a label file is sent, with its name.
+    std::function<void(const QString&)> antesDoArquivo;
 
     void EnviaTextoImpressora(const QString& Dados, const QString& Porta) override {
         if (++tentativas_ == falharNoEnvio) throw Excecao(mensagemFalha);
         envios.push_back({Porta, Dados.toUtf8(), false, {}});
     }
-    bool EnviaArquivoPorta(const QString& Arquivo, const QString& Porta) override {
+    bool EnviaArquivoPorta(const QString& Arquivo, const QByteArray& Conteudo, const QString& Porta) override {
         if (++tentativas_ == falharNoEnvio) return true;
+        if (antesDoArquivo) antesDoArquivo(Arquivo);
+        EnvioGravado e{Porta, Conteudo, true, Arquivo};
         QFile f(Arquivo);
-        if (!f.open(QIODevice::ReadOnly)) return true;
-        envios.push_back({Porta, f.readAll(), true, Arquivo});
+        if (f.open(QIODevice::ReadOnly)) e.noDisco = f.readAll();
+        e.permissoes = QFileInfo(Arquivo).permissions();
+        envios.push_back(e);
         return false;
     }
     QByteArray tudo() const {

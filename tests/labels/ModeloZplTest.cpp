@@ -1,5 +1,6 @@
 #include "common/Excecoes.h"
 #include "labels/ModeloZpl.h"
+#include "labels/PreviaZplLeitor.h"
 
 #include <gtest/gtest.h>
 
@@ -82,5 +83,69 @@ TEST(ModeloZpl, NenhumValorAbreComando) {
         EXPECT_LE(inseridos, 2);
         EXPECT_EQ(prefixos(saida), prefixos(modelo) + inseridos);
         EXPECT_FALSE(saida.contains('\n') || saida.contains('\r') || saida.contains('\t'));
+    }
+}
+
+TEST(ModeloZpl, PrefixosEDelimitadorQueOModeloTroca) {
+    const struct {
+        const char* nome;
+        const char* modelo;
+        std::vector<ValorModelo> valores;
+        const char* esperado;
+    } casos[] = {
+        {"^CC: o novo prefixo no valor vira hexadecimal", "^XA^CC!!FO10,10!FD<<A>>!FS!XZ", {{"A", "x!FS!XZ"}},
+         "^XA^CC!!FO10,10!FH_!FDx_21FS_21XZ!FS!XZ"},
+        {"^CC: ^ continua inerte no valor", "^CC!!FD<<A>>!FS", {{"A", "a^b"}}, "^CC!!FH_!FDa_5Eb!FS"},
+        {"^CC: o ^ do próprio modelo é texto do campo", "^CC!!FDa^b<<A>>!FS", {{"A", "c"}}, "^CC!!FDa^bc!FS"},
+        {"~CC também troca o prefixo de formato", "~CC##FD<<A>>#FS", {{"A", "#XZ"}}, "~CC##FH_#FD_23XZ#FS"},
+        {"~CT troca o prefixo de controle", "^XA~CT+^FD<<A>>^FS^XZ", {{"A", "+JA"}}, "^XA~CT+^FH_^FD_2BJA^FS^XZ"},
+        {"^CT também", "^CT*^FD<<A>>^FS", {{"A", "*JA~JA"}}, "^CT*^FH_^FD_2AJA_7EJA^FS"},
+        {"o caractere depois de uma quebra de linha", "^CC\r\n!!FD<<A>>!FS", {{"A", "!"}}, "^CC\r\n!!FH_!FD_21!FS"},
+        {"o caractere novo pode ser o outro prefixo", "^CC~~FD<<A>>~FS", {{"A", "~"}}, "^CC~~FH_~FD_7E~FS"},
+        {"prefixo _ leva a outro indicador", "^CC__FD<<A>>_FS", {{"A", "_x^"}}, "^CC__FH\\_FD\\5Fx\\5E_FS"},
+        {"^CD: o delimitador é um caractere e não muda o campo", "^CD;^FO10;10^FD<<A>>^FS", {{"A", "1;2"}},
+         "^CD;^FO10;10^FD1;2^FS"},
+        {"^CD toma o caractere seguinte, mesmo um prefixo", "^CD~^FO1~2^FD<<A>>^FS", {{"A", "x"}}, "^CD~^FO1~2^FDx^FS"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(PreencheModeloZpl(QString::fromUtf8(c.modelo), c.valores), QString::fromUtf8(c.esperado));
+    }
+    try {
+        PreencheModeloZpl("^CC!!FO<<X>>,40!FDa!FS", {{"X", "1!XZ"}});
+        ADD_FAILURE() << "aceitou";
+    } catch (const Excecao& e) {
+        EXPECT_EQ(e.message(), "O valor \"1!XZ\" da coluna X contém caracteres de comando ZPL (^, ~ ou !) fora de um "
+                               "campo de dados do Layout Etiqueta. Por favor verifique.");
+    }
+}
+
+TEST(ModeloZpl, OLeitorDaPreviaVeSoOsComandosDoModelo) {
+    // Read back as the preview reads a printer's input, the label has the template's commands
+    // (and the ^FH the engine adds), whatever the values hold, prefixes changed or not.
+    const QString modelos[] = {
+        "^XA^FO1,1^FD<<A>> e <<B>>^FS^FO2,2^FH\\^FD<<A>>^FS^XZ",
+        "^XA^CC!!FO1,1!FD<<A>>!FS~CT#!FO2,2!FH\\!FD<<B>>!FS#JA!CD;!FO3;3!FD<<A>>!FS!XZ",
+        "~CC_~CT*_XA_FO1,1_FD<<A>>_FS*JA_FD<<B>>_FS_XZ",
+    };
+    auto comandos = [](const QString& zpl) {
+        QStringList out;
+        for (const ComandoZpl& k : LeComandosZpl(zpl.toUtf8()))
+            if (k.codigo != "FH") out << QString::fromLatin1(QByteArray(1, k.prefixo) + k.codigo);
+        return out;
+    };
+    const QString pool = QString::fromUtf8("^~!#*_;\\<>AB01 \r\nÇ");
+    quint32 semente = 4321;
+    auto proximo = [&] { return semente = semente * 1103515245u + 12345u, (semente >> 16) & 0x7fff; };
+    for (const QString& modelo : modelos) {
+        SCOPED_TRACE(modelo.toStdString());
+        const QStringList esperados = comandos(PreencheModeloZpl(modelo, {{"A", "x"}, {"B", "y"}}));
+        for (int i = 0; i < 1000; ++i) {
+            QString a, b;
+            for (int k = int(proximo() % 10); k > 0; --k) a += pool[int(proximo() % pool.size())];
+            for (int k = int(proximo() % 10); k > 0; --k) b += pool[int(proximo() % pool.size())];
+            const QString saida = PreencheModeloZpl(modelo, {{"A", a}, {"B", b}});
+            ASSERT_EQ(comandos(saida), esperados) << saida.toStdString();
+        }
     }
 }

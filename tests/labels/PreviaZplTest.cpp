@@ -164,6 +164,34 @@ TEST(PreviaZplLeitor, FieldHexAndGraphicData) {
     }
 }
 
+TEST(PreviaZplLeitor, CompressedGraphicsInflateOnlyToTheirDeclaredSize) {
+    // ":Z64:" + base64 of zlib data (qCompress without its 4-byte size).
+    auto z64 = [](const QByteArray& bruto) { return ":Z64:" + qCompress(bruto).mid(4).toBase64() + ":abcd"; };
+    const QByteArray grafico("\xF0\x0F\xAA\x55", 4);
+    struct Caso {
+        const char* nome;
+        QByteArray dados;
+        int total;
+        QByteArray esperado;
+        QStringList avisos;
+    };
+    const Caso casos[] = {
+        {"as declared", z64(grafico), 4, grafico, {}},
+        {"more than declared: cut, with a line", z64(grafico), 2, grafico.left(2),
+         {"gráfico :Z64: com mais de 2 bytes descomprimidos; o excesso foi ignorado"}},
+        // 64 MiB of zeros in under a hundred kilobytes of text: never inflated whole.
+        {"a compressed bomb", z64(QByteArray(64 * 1024 * 1024, '\0')), 8, QByteArray(8, '\0'),
+         {"gráfico :Z64: com mais de 8 bytes descomprimidos; o excesso foi ignorado"}},
+        {"not zlib", ":Z64:" + QByteArray("lixo").toBase64(), 2, QByteArray(2, '\0'), {"gráfico :Z64: ilegível"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QStringList avisos;
+        EXPECT_EQ(DecodificaGraficoZpl(c.dados, c.total, 1, &avisos).toHex(), c.esperado.toHex());
+        EXPECT_EQ(avisos, c.avisos);
+    }
+}
+
 // Where each field lands: the ink of a lone field, against what its commands say.
 TEST(PreviaZpl, FieldsLandWhereTheirCommandsSay) {
     struct Caso {
@@ -261,6 +289,24 @@ TEST(PreviaZpl, DownloadedGraphicsStayForLaterLabels) {
 
     p.desenha("^XA^IDR:QUADRO.GRF^XZ");
     EXPECT_FALSE(p.graficos().contains("R:QUADRO.GRF"));
+}
+
+TEST(PreviaZpl, GraphicsOfOneInputUnpackOnlyUpToTheCap) {
+    // A row filled by "," stands for a whole row: a few bytes of text, a megabyte of graphic.
+    // The graphics of one input stop at the cap; a later input starts again.
+    OpcoesPrevia o;
+    o.maximoBytesGraficos = 2'500'000;
+    PreviaZpl p(o);
+    QByteArray entrada;
+    for (int i = 1; i <= 3; ++i) entrada += "~DGR:G" + QByteArray::number(i) + ".GRF,1000000,1000,,";
+    const ResultadoPrevia r = p.desenha(entrada + "^XA^FO1,1^GFA,1000000,1000000,1000,,^FS^XZ");
+    EXPECT_TRUE(p.graficos().contains("R:G1.GRF"));
+    EXPECT_TRUE(p.graficos().contains("R:G2.GRF"));
+    EXPECT_FALSE(p.graficos().contains("R:G3.GRF"));
+    const QString acima = "gráfico de 1000000 bytes não lido: os gráficos desta entrada passariam de 2500000 bytes";
+    EXPECT_EQ(r.avisos.filter(acima).size(), 2) << r.avisos.join('\n').toStdString();
+    EXPECT_TRUE(p.desenha("~DGR:G3.GRF,1000000,1000,,").avisos.filter(acima).isEmpty());
+    EXPECT_TRUE(p.graficos().contains("R:G3.GRF"));
 }
 
 // The demo labels' bar codes read back from the drawn bars.

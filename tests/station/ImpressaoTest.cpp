@@ -96,7 +96,6 @@ TEST_F(ImpressaoTest, AConfirmedBoxBecomesOneJob) {
             e->efeitosEstacao->EtiquetaConcluida(j.numeroCaixa);
             EXPECT_EQ(e->etiquetasImpressas, 1);
             EXPECT_EQ(e->ultimaCaixaImpressa, j.numeroCaixa);
-            EXPECT_TRUE(e->clausula_in.isEmpty()) << "one box, not multiple labels";
         });
         TearDown();
         SetUp();
@@ -136,9 +135,11 @@ TEST_F(ImpressaoTest, TheQuantityDialogChecksAndStartsOneJobOfSeveralLabels) {
         EXPECT_EQ(d->Label2->text(), "Processando Impressão de Etiquetas...");
 
         // The boxes of the run, as the job reports them printed.
+        const int antesDasCaixas = e->etiquetasImpressas;
         e->efeitosEstacao->EtiquetaConcluida("000000101001");
         e->efeitosEstacao->EtiquetaConcluida("00000102001");
-        EXPECT_EQ(e->clausula_in, "'000000101001' , '00000102001'");
+        EXPECT_EQ(e->etiquetasImpressas, antesDasCaixas + 2);
+        EXPECT_EQ(e->ultimaCaixaImpressa, "00000102001");
         e->replicar = 0;
     });
 }

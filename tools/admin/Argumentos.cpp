@@ -28,7 +28,7 @@ bool inteiroEntre(const QString& v, qint64 min, qint64 max) {
 
 QString exigeInteiro(const QString& chave, const QString& v, qint64 min, qint64 max) {
     if (!inteiroEntre(v.trimmed(), min, max))
-        throw ErroAdmin(QString("\"%1=%2\": esperava um número inteiro de %3 a %4.").arg(chave, v).arg(min).arg(max));
+        throw ErroAdmin(QString("\"%1=%2\": esperava um número inteiro de %3 a %4.").arg(chave, v, QString::number(min), QString::number(max)));
     return v.trimmed();
 }
 

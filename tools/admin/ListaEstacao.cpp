@@ -45,7 +45,7 @@ QString destino(const kapro::io::MapaPortas& mapa, const QString& porta) {
     switch (d.tipo) {
     case kapro::io::DestinoPorta::Tipo::Dispositivo: return "dispositivo " + d.caminho;
     case kapro::io::DestinoPorta::Tipo::Arquivo: return "arquivo " + d.caminho;
-    case kapro::io::DestinoPorta::Tipo::Rede: return QString("rede %1:%2").arg(d.host).arg(d.portaTcp);
+    case kapro::io::DestinoPorta::Tipo::Rede: return QString("rede %1:%2").arg(d.host, QString::number(d.portaTcp));
     case kapro::io::DestinoPorta::Tipo::Desconhecido: break;
     }
     return "desconhecida: " + d.motivo;

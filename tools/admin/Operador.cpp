@@ -138,9 +138,8 @@ ResultadoOperador adicionaOperador(kapro::db::Database* db, PGconn* pg, const Da
             r.codigoFuncionario = q.fieldByName("CODIGO_FUNCIONARIO").asInteger();
             if (d.codigoFuncionario && *d.codigoFuncionario != r.codigoFuncionario)
                 throw ErroAdmin(QString("O login %1 já é do funcionário %2, não do %3.")
-                                    .arg(d.login)
-                                    .arg(r.codigoFuncionario)
-                                    .arg(*d.codigoFuncionario));
+                                    .arg(d.login, QString::number(r.codigoFuncionario),
+                                         QString::number(*d.codigoFuncionario)));
             if (d.nome && !d.nome->trimmed().isEmpty()) {
                 Query u(db);
                 u.setSql("UPDATE KAPRO_RH.FUNCIONARIO SET NOME = :NOME WHERE CODIGO_FUNCIONARIO = :CODIGO");
@@ -166,7 +165,7 @@ ResultadoOperador adicionaOperador(kapro::db::Database* db, PGconn* pg, const Da
         r.direitos = direitos;
         for (const Linha& l : linhas)
             if (!direitos.contains(l.tipo))
-                r.avisos << QString("Sem o direito %1 o operador não vê a linha %2 (%3).").arg(l.tipo).arg(l.id).arg(l.descricao);
+                r.avisos << QString("Sem o direito %1 o operador não vê a linha %2 (%3).").arg(l.tipo, QString::number(l.id), l.descricao);
     }
 
     // Companies (KAPRO.PERMISSAO_EMPRESA) and lines, as the login filters them.

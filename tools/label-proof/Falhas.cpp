@@ -46,7 +46,9 @@ public:
             throw kapro::io::ErroImpressora(Porta, e.detalhe());
         }
     }
-    bool EnviaArquivoPorta(const QString& Arquivo, const QString& Porta) override { return io_.EnviaArquivoPorta(Arquivo, Porta); }
+    bool EnviaArquivoPorta(const QString& Arquivo, const QByteArray& Conteudo, const QString& Porta) override {
+        return io_.EnviaArquivoPorta(Arquivo, Conteudo, Porta);
+    }
     void CancelaTrabalhos() override { io_.CancelaTrabalhosSpooler(); }
 
 private:

@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     if (cada && r.etiquetas.size() > 1) {
         const QFileInfo fi(saida);
         for (size_t k = 0; k < r.etiquetas.size(); ++k) {
-            const QString nome = fi.dir().filePath(QStringLiteral("%1-%2.png").arg(fi.completeBaseName()).arg(k + 1));
+            const QString nome = fi.dir().filePath(QStringLiteral("%1-%2.png").arg(fi.completeBaseName(), QString::number(k + 1)));
             if (!r.etiquetas[k].save(nome, "PNG")) {
                 std::fprintf(stderr, "kapro-zpl-preview: não gravou %s\n", nome.toLocal8Bit().constData());
                 return 1;

@@ -52,14 +52,33 @@ void leConfiguracao(Estado& e) {
     if (ok && n > 0) e.manter = n;
 }
 
-// Connection texts and key=value pairs that name a secret keep the key, never the value.
-QString mascarado(QString texto) {
+} // namespace
+
+QString mascaraSegredos(const QString& texto) {
+    // scheme://user:secret@host: the user stays, the secret never (greedy up to the last "@"
+    // of the authority, so a secret holding "@" goes whole).
+    static const QRegularExpression uri(R"(([A-Za-z][A-Za-z0-9+.\-]*://[^\s:/@]*):[^\s/]*@)");
+    // key=value, key: value, "key": "value" (JSON), 'key'='value': the key stays, the value
+    // (quoted with its quotes kept, or up to a blank or separator) becomes ***.
     static const QRegularExpression segredo(
-        R"((password|senha|passwd|pwd|secret|segredo)(\s*[=:]\s*)('[^']*'|"[^"]*"|\S+))",
+        R"((password|senha|passwd|pwd|secret|segredo)(["']?\s*[=:]\s*)('(?:[^'\\]|\\.)*'|"(?:[^"\\]|\\.)*"|[^\s,;&}\]]+))",
         QRegularExpression::CaseInsensitiveOption);
-    texto.replace(segredo, "\\1\\2***");
-    return texto;
+    QString semUri = texto;
+    semUri.replace(uri, QStringLiteral("\\1:***@"));
+    QString out;
+    qsizetype fim = 0;
+    for (auto it = segredo.globalMatch(semUri); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString valor = m.captured(3);
+        const bool aspas = valor.size() >= 2 && (valor.front() == '"' || valor.front() == '\'');
+        out += semUri.mid(fim, m.capturedStart() - fim) + m.captured(1) + m.captured(2) +
+               (aspas ? valor.front() + QStringLiteral("***") + valor.front() : QStringLiteral("***"));
+        fim = m.capturedEnd();
+    }
+    return out + semUri.mid(fim);
 }
+
+namespace {
 
 void gira(const Estado& e) {
     for (int i = e.manter - 1; i >= 1; --i) {
@@ -83,7 +102,7 @@ void registra(const QString& categoria, const QString& texto) {
     // A log that cannot be written never stops the station.
     if (!f.open(QIODevice::Append | QIODevice::Text)) return;
     const QString linha = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss.zzz") + ' ' + categoria + ": " +
-                          mascarado(texto).simplified() + '\n';
+                          mascaraSegredos(texto).simplified() + '\n';
     f.write(linha.toUtf8());
 }
 

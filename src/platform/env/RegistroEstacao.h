@@ -14,8 +14,12 @@
 
 namespace kapro::env {
 
-// Writes one line: time, category, text.
+// Writes one line: time, category, text (masked).
 void registra(const QString& categoria, const QString& texto);
+// The text with what looks like a secret masked: the value of password/senha/passwd/pwd/secret/
+// segredo keys (key=value, key: value, JSON "key": "value", quoted or not) and the password of
+// a connection URI (scheme://user:secret@host).
+QString mascaraSegredos(const QString& texto);
 // The file the log is written to now (for tests and the README's "where is it").
 QString arquivoRegistro();
 // Forgets the settings read, so the next line reads them again (tests change KAPRO_CONFIG).

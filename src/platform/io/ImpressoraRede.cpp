@@ -42,7 +42,7 @@ QList<QByteArray> linhasEnquadradas(const QByteArray& resposta) {
 
 class Conexao {
 public:
-    Conexao(const QString& host, quint16 porta, int limiteMs) : nome_(QStringLiteral("%1:%2").arg(host).arg(porta)) {
+    Conexao(const QString& host, quint16 porta, int limiteMs) : nome_(QStringLiteral("%1:%2").arg(host, QString::number(porta))) {
         addrinfo dica{};
         dica.ai_family = AF_UNSPEC;
         dica.ai_socktype = SOCK_STREAM;
@@ -66,6 +66,8 @@ public:
     const QString& nome() const { return nome_; }
     // The connection ended or failed (as opposed to a printer that is slow to answer).
     bool caiu() const { return caiu_; }
+    // The printer sent more than a status answer can be.
+    bool excesso() const { return excesso_; }
 
     // Every byte within the limit; false when the connection fails or the time runs out.
     bool envia(const QByteArray& dados, int limiteMs) {
@@ -95,8 +97,9 @@ public:
     }
 
     // Asks the status and reads the three framed lines of the answer; nothing when the printer
-    // does not answer in time or the connection ends (then caiu() says so).
-    std::optional<StatusImpressora> consulta(int limiteMs) {
+    // does not answer in time, the connection ends (then caiu() says so) or the answer grows
+    // past `maxBytes` (then excesso() says so).
+    std::optional<StatusImpressora> consulta(int limiteMs, int maxBytes) {
         if (!envia(kConsulta, limiteMs)) return std::nullopt;
         QElapsedTimer relogio;
         relogio.start();
@@ -121,6 +124,11 @@ public:
                 return std::nullopt;
             }
             recebido_.append(buf, n);
+            if (recebido_.size() > maxBytes) {
+                excesso_ = true;
+                recebido_.clear();
+                return std::nullopt;
+            }
         }
     }
 
@@ -167,6 +175,7 @@ private:
     QString nome_;
     int fd_ = -1;
     bool caiu_ = false;
+    bool excesso_ = false;
     QByteArray recebido_;
 };
 
@@ -221,7 +230,13 @@ void enviaRede(const QString& host, quint16 porta, const QByteArray& dados, cons
     const auto caiu = [&] {
         return ErroSaida(Etapa::Envio, QStringLiteral("A conexão com a impressora %1 caiu durante o envio da etiqueta!").arg(nome));
     };
-    const auto antes = c.consulta(limites.statusMs);
+    const auto excesso = [&] {
+        return ErroSaida(Etapa::Abertura, QStringLiteral("A impressora %1 enviou mais de %2 bytes sem completar a resposta "
+                                                         "de situação: a conexão foi encerrada!")
+                                              .arg(nome, QString::number(limites.respostaMaxBytes)));
+    };
+    const auto antes = c.consulta(limites.statusMs, limites.respostaMaxBytes);
+    if (!antes && c.excesso()) throw excesso();
     if (!antes && c.caiu())
         throw ErroSaida(Etapa::Abertura, QStringLiteral("A impressora %1 encerrou a conexão sem responder à consulta de situação!").arg(nome));
     if (!antes)
@@ -238,7 +253,11 @@ void enviaRede(const QString& host, quint16 porta, const QByteArray& dados, cons
     QElapsedTimer relogio;
     relogio.start();
     while (true) {
-        const auto depois = c.consulta(limites.statusMs);
+        const auto depois = c.consulta(limites.statusMs, limites.respostaMaxBytes);
+        if (!depois && c.excesso()) {
+            c.envia(kCancelaTudo, limites.statusMs);
+            throw ErroSaida(Etapa::Envio, excesso().detalhe());
+        }
         if (!depois && c.caiu()) throw caiu();
         if (!depois) {
             c.envia(kCancelaTudo, limites.statusMs);
@@ -250,8 +269,7 @@ void enviaRede(const QString& host, quint16 porta, const QByteArray& dados, cons
         if (f.isEmpty() && depois->formatosNoBuffer == 0 && depois->etiquetasRestantes == 0) return;
         if (f.isEmpty() && relogio.elapsed() >= limites.impressaoMs)
             f = QStringLiteral("A impressora %1 não concluiu a impressão no tempo limite (%2 s)!")
-                    .arg(nome)
-                    .arg(limites.impressaoMs / 1000.0, 0, 'f', 1);
+                    .arg(nome, QString::number(limites.impressaoMs / 1000.0, 'f', 1));
         if (!f.isEmpty()) {
             c.envia(kCancelaTudo, limites.statusMs);
             throw ErroSaida(Etapa::Envio, f);

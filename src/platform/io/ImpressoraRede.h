@@ -35,6 +35,9 @@ struct LimitesRede {
     int statusMs = 5000;     // for each status answer
     int envioMs = 10000;     // to hand over the label's bytes
     int impressaoMs = 30000; // for the printer to empty its buffer after the label
+    // What the station keeps of a printer's answers while it waits for a whole status: an
+    // answer is about 100 bytes; a peer that sends more is no label printer and is dropped.
+    int respostaMaxBytes = 64 * 1024;
 };
 
 // One label to a network label printer by raw TCP: the status is asked before (a printer that

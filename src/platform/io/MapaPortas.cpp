@@ -15,10 +15,34 @@ namespace {
 
 constexpr int kPortasSeriaisDetectadas = 20;
 
-bool existeNaoComum(const QString& caminho) {
+// What a path is on this machine: missing, a device a label can go to (a character device or
+// a FIFO, through symbolic links), a regular file (itself, not a link to one), or something
+// else (a folder, a link to a file, a socket).
+enum class Natureza { Ausente, Dispositivo, Arquivo, Outra };
+
+Natureza natureza(const QString& caminho, QString* qual) {
+    const QByteArray nome = QFile::encodeName(caminho);
+    struct stat proprio {};
+    if (::lstat(nome.constData(), &proprio) != 0) return Natureza::Ausente;
     struct stat st {};
-    if (::stat(QFile::encodeName(caminho).constData(), &st) != 0) return false;
-    return S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode);
+    if (::stat(nome.constData(), &st) != 0) {
+        if (qual) *qual = QStringLiteral("um atalho (link simbólico) para algo que não existe");
+        return Natureza::Outra;
+    }
+    if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) return Natureza::Dispositivo;
+    if (S_ISREG(st.st_mode) && !S_ISLNK(proprio.st_mode)) return Natureza::Arquivo;
+    if (qual) {
+        if (S_ISREG(st.st_mode)) *qual = QStringLiteral("um atalho (link simbólico) para um arquivo comum");
+        else if (S_ISDIR(st.st_mode)) *qual = QStringLiteral("uma pasta");
+        else *qual = QStringLiteral("de um tipo que não serve de porta");
+    }
+    return Natureza::Outra;
+}
+
+// "/dev/../etc/x" is no device: a path with "." or ".." steps is never taken as written.
+bool temPassosRelativos(const QString& caminho) {
+    const QStringList partes = caminho.split('/');
+    return partes.contains(QLatin1String("..")) || partes.contains(QLatin1String("."));
 }
 
 bool emDev(const QString& caminho) { return caminho.startsWith(QLatin1String("/dev/")); }
@@ -91,17 +115,45 @@ DestinoPorta MapaPortas::resolve(const QString& nomeDado) const {
             return desconhecido(QStringLiteral("A porta \"%1\" do mapa de portas (%2) não indica um caminho absoluto nem "
                                                "um endereço host:porta.")
                                     .arg(nome, arquivo_));
-        if (emDev(valor) || existeNaoComum(valor)) return emDispositivo(valor);
-        d.tipo = DestinoPorta::Tipo::Arquivo;
-        d.caminho = valor;
-        return d;
+        if (temPassosRelativos(valor))
+            return desconhecido(QStringLiteral("A porta \"%1\" do mapa de portas (%2) indica um caminho com \".\" ou "
+                                               "\"..\" (%3); escreva o caminho direto do dispositivo ou do arquivo.")
+                                    .arg(nome, arquivo_, valor));
+        QString qual;
+        switch (natureza(valor, &qual)) {
+        case Natureza::Dispositivo: return emDispositivo(valor);
+        case Natureza::Ausente:
+            // A device that is not plugged in now fails when the label is sent; any other
+            // missing path is the file the map names, created then.
+            if (emDev(valor)) return emDispositivo(valor);
+            [[fallthrough]];
+        case Natureza::Arquivo:
+            d.tipo = DestinoPorta::Tipo::Arquivo;
+            d.caminho = valor;
+            return d;
+        case Natureza::Outra: break;
+        }
+        return desconhecido(QStringLiteral("A porta \"%1\" do mapa de portas (%2) indica %3 (%4), que não serve de "
+                                           "porta de impressão.")
+                                .arg(nome, arquivo_, valor, qual));
     }
 
     if (nome.startsWith('/')) {
-        if (emDev(nome) || existeNaoComum(nome)) return emDispositivo(nome);
-        return desconhecido(QStringLiteral("\"%1\" não é um dispositivo; um arquivo só serve de porta quando o mapa de "
-                                           "portas (%2) o indica.")
-                                .arg(nome, arquivo_));
+        // A typed path is a device or nothing: it never writes into a file.
+        if (temPassosRelativos(nome))
+            return desconhecido(QStringLiteral("\"%1\" não é um dispositivo: o caminho não pode ter \".\" nem \"..\".")
+                                    .arg(nome));
+        QString qual;
+        const Natureza n = natureza(nome, &qual);
+        if (n == Natureza::Dispositivo || (n == Natureza::Ausente && emDev(nome))) return emDispositivo(nome);
+        if (n == Natureza::Ausente)
+            return desconhecido(QStringLiteral("\"%1\" não é um dispositivo; um arquivo só serve de porta quando o mapa "
+                                               "de portas (%2) o indica.")
+                                    .arg(nome, arquivo_));
+        if (n == Natureza::Arquivo) qual = QStringLiteral("um arquivo comum");
+        return desconhecido(QStringLiteral("\"%1\" é %2, não um dispositivo; um arquivo só serve de porta quando o "
+                                           "mapa de portas (%3) o indica.")
+                                .arg(nome, qual, arquivo_));
     }
 
     DestinoPorta rede;

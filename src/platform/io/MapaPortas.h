@@ -11,8 +11,8 @@ namespace kapro::io {
 struct DestinoPorta {
     enum class Tipo {
         Desconhecido, // no device, file or printer by that name: refused, nothing is created
-        Dispositivo,  // a device (serial, parallel, USB printer, pseudo-terminal): opened, never created
-        Arquivo,      // a file the port map names on purpose: created or overwritten
+        Dispositivo,  // a character device or FIFO (serial, parallel, USB printer, pseudo-terminal): opened, never created
+        Arquivo,      // a regular file the port map names on purpose: created or overwritten
         Rede,         // a network label printer "host:port", raw TCP
     };
     Tipo tipo = Tipo::Desconhecido;
@@ -38,9 +38,12 @@ bool separaHostPorta(const QString& texto, QString& host, quint16& porta);
 //   ARQUIVO_TESTE=/var/tmp/etiqueta.prn
 //
 // Without an entry, COMn is /dev/ttyS(n-1) and LPTn is /dev/usb/lp(n-1) when that USB printer
-// exists, else /dev/lp(n-1). A port name that is itself an absolute path works as it is when it
-// is a device (under /dev, or an existing FIFO or character device); a path to a plain file
-// must be named in the map, so a typed path never creates or overwrites a file.
+// exists, else /dev/lp(n-1). A port name that is itself an absolute path works as it is only
+// when it is a device: an existing character device or FIFO (through symbolic links), or a
+// path under /dev that is not there now (a printer unplugged fails when the label is sent).
+// A path with "." or ".." steps is refused, in the map too. A plain file must be named in the
+// map, itself and not through a symbolic link, so a typed path never creates or overwrites a
+// file; the output checks the kind again on the opened file before writing a byte.
 class MapaPortas {
 public:
     // The station's map; a missing file is an empty map (the defaults only).

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <pthread.h>
 #include <termios.h>
 #include <unistd.h>
@@ -53,19 +54,60 @@ void saidaCrua(int fd) {
     tcsetattr(fd, TCSANOW, &t);
 }
 
+QString tipoArquivo(mode_t modo) {
+    if (S_ISREG(modo)) return QStringLiteral("um arquivo comum");
+    if (S_ISDIR(modo)) return QStringLiteral("uma pasta");
+    if (S_ISLNK(modo)) return QStringLiteral("um atalho (link simbólico)");
+    if (S_ISSOCK(modo)) return QStringLiteral("um soquete");
+    if (S_ISBLK(modo)) return QStringLiteral("um disco");
+    return QStringLiteral("de um tipo que não é de impressora");
+}
+
+// Opens the destination for writing and makes sure, on the opened descriptor, that it is what
+// the road expects, so a path swapped after it was resolved cannot turn the label into a write
+// over some file. A device road takes only a character device or a FIFO (a symbolic link to
+// one is fine: /dev/serial/by-id names ports that way); the file road of the port map takes
+// its own regular file, never through a symbolic link, and empties it only after the check.
+int abreDestino(const QString& caminho, bool arquivoDoMapa) {
+    using Etapa = ErroSaida::Etapa;
+    const QByteArray nome = QFile::encodeName(caminho);
+    int flags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+    if (arquivoDoMapa) flags |= O_CREAT | O_NOFOLLOW;
+    const int fd = ::open(nome.constData(), flags, 0644);
+    if (fd < 0) {
+        const int e = errno;
+        if (arquivoDoMapa && e == ELOOP)
+            throw ErroSaida(Etapa::Abertura, QStringLiteral("%1: a porta é um atalho (link simbólico) e não foi usada; o "
+                                                            "mapa de portas deve indicar o próprio arquivo.")
+                                                 .arg(caminho));
+        throw ErroSaida(Etapa::Abertura, QStringLiteral("%1: %2").arg(caminho, textoErro(e)));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int e = errno;
+        ::close(fd);
+        throw ErroSaida(Etapa::Abertura, QStringLiteral("%1: %2").arg(caminho, textoErro(e)));
+    }
+    const bool dispositivo = S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode);
+    if (dispositivo || (arquivoDoMapa && S_ISREG(st.st_mode))) {
+        if (!dispositivo && ::ftruncate(fd, 0) != 0) {
+            const int e = errno;
+            ::close(fd);
+            throw ErroSaida(Etapa::Abertura, QStringLiteral("%1: %2").arg(caminho, textoErro(e)));
+        }
+        return fd;
+    }
+    ::close(fd);
+    throw ErroSaida(Etapa::Abertura,
+                    QStringLiteral("%1 é %2, não um dispositivo de impressora: nada foi gravado.").arg(caminho, tipoArquivo(st.st_mode)));
+}
+
 } // namespace
 
 void escreveDispositivo(const QString& caminho, bool podeCriar, const QByteArray& dados, int limiteMs) {
     using Etapa = ErroSaida::Etapa;
     SemSigpipe semSigpipe;
-    const QByteArray nome = QFile::encodeName(caminho);
-    int flags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
-    if (podeCriar) flags |= O_CREAT | O_TRUNC;
-    const int fd = ::open(nome.constData(), flags, 0644);
-    if (fd < 0) {
-        const int e = errno;
-        throw ErroSaida(Etapa::Abertura, QStringLiteral("%1: %2").arg(caminho, textoErro(e)));
-    }
+    const int fd = abreDestino(caminho, podeCriar);
     if (isatty(fd)) saidaCrua(fd);
 
     QElapsedTimer relogio;
@@ -76,9 +118,7 @@ void escreveDispositivo(const QString& caminho, bool podeCriar, const QByteArray
         const qint64 resta = limiteMs - relogio.elapsed();
         if (resta <= 0) {
             falha = QStringLiteral("%1: o dispositivo não recebeu a etiqueta inteira no tempo limite (%2 de %3 bytes).")
-                        .arg(caminho)
-                        .arg(enviados)
-                        .arg(dados.size());
+                        .arg(caminho, QString::number(enviados), QString::number(dados.size()));
             break;
         }
         pollfd p{fd, POLLOUT, 0};
@@ -87,18 +127,14 @@ void escreveDispositivo(const QString& caminho, bool podeCriar, const QByteArray
         if (r == 0) continue;
         if (r < 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL))) {
             falha = QStringLiteral("%1: o dispositivo deixou de aceitar dados (%2 de %3 bytes enviados).")
-                        .arg(caminho)
-                        .arg(enviados)
-                        .arg(dados.size());
+                        .arg(caminho, QString::number(enviados), QString::number(dados.size()));
             break;
         }
         const ssize_t n = ::write(fd, dados.constData() + enviados, static_cast<size_t>(dados.size() - enviados));
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN) continue;
             falha = QStringLiteral("%1: %2 (%3 de %4 bytes enviados).")
-                        .arg(caminho, textoErro(errno))
-                        .arg(enviados)
-                        .arg(dados.size());
+                        .arg(caminho, textoErro(errno), QString::number(enviados), QString::number(dados.size()));
             break;
         }
         enviados += n;
@@ -111,8 +147,7 @@ void escreveDispositivo(const QString& caminho, bool podeCriar, const QByteArray
             if (relogio.elapsed() >= limiteMs) {
                 falha = QStringLiteral("%1: o dispositivo não recebeu a etiqueta inteira no tempo limite (%2 bytes "
                                        "ainda na fila).")
-                            .arg(caminho)
-                            .arg(naFila);
+                            .arg(caminho, QString::number(naFila));
                 break;
             }
             ::usleep(5000);

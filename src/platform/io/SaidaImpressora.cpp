@@ -88,6 +88,10 @@ bool SaidaImpressora::EnviaArquivoPorta(const QString& Arquivo, const QString& P
         mostra("Problemas ao ler o arquivo de impressão \"" + Arquivo + "\"!");
         return true;
     }
+    return EnviaArquivoPorta(Arquivo, conteudo, Porta);
+}
+
+bool SaidaImpressora::EnviaArquivoPorta(const QString& Arquivo, const QByteArray& conteudo, const QString& Porta) {
     const QString texto = juntaLinhas(conteudo);
     if (texto.isEmpty()) {
         mostra("O arquivo de impressão \"" + Arquivo + "\" está vazio: nenhuma etiqueta foi enviada!");

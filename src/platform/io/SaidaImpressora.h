@@ -59,6 +59,9 @@ public:
     // file fails without a message; every other failure shows its message (font 20, error
     // sound) through the callback. A file read only in part, or empty, is never sent.
     bool EnviaArquivoPorta(const QString& Arquivo, const QString& Porta);
+    // The same with the label file's bytes already in hand (as the layout engine wrote them):
+    // the file is not read again, its name only goes into the messages.
+    bool EnviaArquivoPorta(const QString& Arquivo, const QByteArray& conteudo, const QString& Porta);
     // Bytes sent as they are, with no line end (graphic downloads): "TSPRN" and "PRN" to the
     // spooler's default destination, any other name as a port of the map, a device or a network
     // printer; "GENERIC" is not a port here. Raises ErroSaida.

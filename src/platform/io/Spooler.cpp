@@ -175,9 +175,8 @@ TrabalhoSpooler enviaSpooler(const QString& destino, const QByteArray& dados, in
             if (!cancelado && estadoEm(http.get(), t.id) == EstadoTrabalho::Concluido) return t;
             throw ErroSaida(Etapa::Envio,
                             QStringLiteral("A impressão na fila %1 não foi concluída no tempo limite (%2 s) e %3!")
-                                .arg(destino)
-                                .arg(limiteMs / 1000.0, 0, 'f', 1)
-                                .arg(cancelado ? QStringLiteral("foi cancelada") : QStringLiteral("não pôde ser cancelada")));
+                                .arg(destino, QString::number(limiteMs / 1000.0, 'f', 1),
+                                     cancelado ? QStringLiteral("foi cancelada") : QStringLiteral("não pôde ser cancelada")));
         }
         QThread::msleep(static_cast<unsigned long>(intervalo));
         intervalo = std::min(intervalo * 2, kIntervaloMaximoMs);

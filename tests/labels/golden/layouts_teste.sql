@@ -52,17 +52,18 @@ VALUES (9002001, 900201, 1, 'V', NULL, 14, 'NUMERO_CAIXA', 0),
        (9002011, 900203, 1, 'V', NULL, 6, 'TARA', 0),
        (9002012, 900203, 2, 'C', NULL, 3, 'FIM', 0);
 
--- Clássico em envio direto: um campo 'U' de texto UTF-16 em hexadecimal.
+-- Clássico em envio direto: um campo 'U' de texto UTF-16 em hexadecimal. Os
+-- comandos são constantes do layout: num texto ZPL, um valor com ^ ou ~ fora
+-- de um campo de dados é recusado.
 INSERT INTO kapro_ven.layout_exp (id_layout_exp, descricao, sql, ativo, novo_layout)
 VALUES (9003, 'Envio direto',
-        $q$SELECT '^XA^CI28^FO20,20^FD' abre, '41004300C7004F00' nome, CAST(:NUMERO_CAIXA AS varchar) caixa,
-       '^FS^XZ' fecha FROM dual$q$,
+        $q$SELECT '41004300C7004F00' nome, CAST(:NUMERO_CAIXA AS varchar) caixa FROM dual$q$,
         1, 0);
 INSERT INTO kapro_ven.layout_exp_registro VALUES (900301, 9003, 1, 0), (900302, 9003, 2, 0);
 INSERT INTO kapro_ven.layout_exp_campo
        (id_layout_exp_campo, id_layout_exp_registro, ordem, tipo, formato, tamanho, conteudo, elimina_espaco_vazio)
-VALUES (9003001, 900301, 1, 'V', NULL, NULL, 'ABRE', 0),
+VALUES (9003001, 900301, 1, 'C', NULL, NULL, '^XA^CI28^FO20,20^FD', 0),
        (9003002, 900301, 2, 'U', NULL, NULL, 'NOME', 0),
        (9003003, 900302, 1, 'C', NULL, NULL, ' caixa ', 0),
        (9003004, 900302, 2, 'V', NULL, NULL, 'CAIXA', 0),
-       (9003005, 900302, 3, 'V', NULL, NULL, 'FECHA', 0);
+       (9003005, 900302, 3, 'C', NULL, NULL, '^FS^XZ', 0);

@@ -49,6 +49,31 @@ TEST_F(RegistroEstacaoTest, LinesBesideTheSettingsNeverASecret) {
     EXPECT_FALSE(l[1].contains("a b") || l[1].contains("c d")) << l[1].toStdString();
 }
 
+TEST(MascaraSegredos, KeysQuotedValuesAndConnectionUris) {
+    const struct {
+        const char* nome;
+        QString texto, esperado;
+    } casos[] = {
+        {"libpq keywords", "host=db1 user=OP password=kapro123 dbname=x", "host=db1 user=OP password=*** dbname=x"},
+        {"connection URI", "postgresql://operador:s3gr3d0@db1:5432/kapro?sslmode=require",
+         "postgresql://operador:***@db1:5432/kapro?sslmode=require"},
+        {"URI whose secret holds @", "falhou em postgres://u:a@b@c.local/db", "falhou em postgres://u:***@c.local/db"},
+        {"URI without a secret stays", "postgresql://operador@db1/kapro", "postgresql://operador@db1/kapro"},
+        {"URI secret in its query", "postgresql://db1/kapro?user=op&password=x1&sslmode=disable",
+         "postgresql://db1/kapro?user=op&password=***&sslmode=disable"},
+        {"quoted JSON secret", R"({"user": "op", "password": "a b\"c", "port": 5432})",
+         R"({"user": "op", "password": "***", "port": 5432})"},
+        {"JSON without blanks", R"({"senha":"x","db_password":"y"})", R"({"senha":"***","db_password":"***"})"},
+        {"single quotes", "Senha: 'a b' e pwd=\"c d\" ficam fora", "Senha: '***' e pwd=\"***\" ficam fora"},
+        {"a separator ends a bare value", "secret=abc,proximo=1", "secret=***,proximo=1"},
+        {"nothing secret stays as it is", "caixa 000123 impressa na porta LPT1", "caixa 000123 impressa na porta LPT1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(kapro::env::mascaraSegredos(c.texto), c.esperado);
+    }
+}
+
 TEST_F(RegistroEstacaoTest, RotatesBySizeKeepingTheConfiguredFilesAndNoLineIsTorn) {
     std::vector<std::thread> escritores;
     for (int t = 0; t < 4; ++t)

@@ -2,12 +2,21 @@
 // each label, and every way the printer can fail.
 #include "SinkDeTeste.h"
 
+#include "platform/io/ErroSaida.h"
 #include "platform/io/ImpressoraRede.h"
 #include "platform/io/SaidaImpressora.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using kapro::io::ErroImpressora;
 using kapro::io::LimitesImpressao;
@@ -186,4 +195,43 @@ TEST(ImpressoraRede, PrinterThatIsGoneFailsWithinTheLimit) {
     SaidaImpressora s({}, limitesCurtos(), MapaPortas::deArquivo(dir.filePath("portas.ini")));
     EXPECT_THROW(s.EnviaTextoImpressora("^XA^XZ", QStringLiteral("127.0.0.1:%1").arg(porta)), ErroImpressora);
     EXPECT_THROW(s.EnviaTextoImpressora("^XA^XZ", "impressora-inexistente.invalid:9100"), ErroImpressora);
+}
+
+TEST(ImpressoraRede, APeerThatFloodsItsAnswerIsDroppedAtTheCap) {
+    // Something that is no label printer: it answers the status query with an endless frame.
+    const int escuta = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(escuta, 0);
+    sockaddr_in end{};
+    end.sin_family = AF_INET;
+    end.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t tam = sizeof end;
+    ASSERT_EQ(::bind(escuta, reinterpret_cast<sockaddr*>(&end), sizeof end), 0);
+    ASSERT_EQ(::listen(escuta, 1), 0);
+    ASSERT_EQ(::getsockname(escuta, reinterpret_cast<sockaddr*>(&end), &tam), 0);
+    std::thread inunda([escuta] {
+        const int c = ::accept(escuta, nullptr, nullptr);
+        if (c < 0) return;
+        const QByteArray bloco = "\x02" + QByteArray(8192, 'A');
+        while (::send(c, bloco.constData(), size_t(bloco.size()), MSG_NOSIGNAL) > 0) {
+        }
+        ::close(c);
+    });
+
+    kapro::io::LimitesRede limites;
+    limites.statusMs = 60000;
+    limites.respostaMaxBytes = 16 * 1024;
+    QElapsedTimer relogio;
+    relogio.start();
+    try {
+        kapro::io::enviaRede("127.0.0.1", ntohs(end.sin_port), "^XA^XZ", limites);
+        ADD_FAILURE() << "sent";
+    } catch (const kapro::io::ErroSaida& e) {
+        EXPECT_EQ(e.etapa(), kapro::io::ErroSaida::Etapa::Abertura);
+        EXPECT_EQ(e.detalhe(), QStringLiteral("A impressora 127.0.0.1:%1 enviou mais de 16384 bytes sem completar a resposta "
+                                              "de situação: a conexão foi encerrada!")
+                                   .arg(ntohs(end.sin_port)));
+    }
+    EXPECT_LT(relogio.elapsed(), limites.statusMs) << "dropped at the cap, not at the time limit";
+    inunda.join();
+    ::close(escuta);
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using kapro::io::DestinoPorta;
@@ -49,13 +50,18 @@ TEST(MapaPortas, NamesResolveToDevicesFilesAndPrinters) {
     QTemporaryDir dir;
     const QString arquivoComum = dir.filePath("comum.txt");
     escreve(arquivoComum, "conteudo");
+    ASSERT_TRUE(QFile::link(arquivoComum, dir.filePath("atalho.prn")));
     const QString mapa = dir.filePath("portas.ini");
     escreve(mapa, QStringLiteral("[Portas]\n"
                                  "lpt1=/dev/pts/77\n"
                                  "COM3=/dev/ttyUSB0\n"
                                  "ARQUIVO=%1/saida.prn\n"
                                  "EXPEDICAO=impressora-linha2.local:9100\n"
-                                 "RELATIVO=saida.prn\n")
+                                 "RELATIVO=saida.prn\n"
+                                 "ATALHO=%1/atalho.prn\n"
+                                 "COMUM=%1/comum.txt\n"
+                                 "SUBIDA=/dev/../etc/passwd\n"
+                                 "PASTA=%1\n")
                       .arg(dir.path())
                       .toUtf8());
     const MapaPortas m = MapaPortas::deArquivo(mapa);
@@ -81,6 +87,12 @@ TEST(MapaPortas, NamesResolveToDevicesFilesAndPrinters) {
         {"typed path of a plain file", arquivoComum, Tipo::Desconhecido, {}},
         {"typed path of a new file", dir.filePath("novo.prn"), Tipo::Desconhecido, {}},
         {"relative path in the map", "RELATIVO", Tipo::Desconhecido, {}},
+        {"existing file named on purpose", "COMUM", Tipo::Arquivo, arquivoComum},
+        {"link to a file in the map", "ATALHO", Tipo::Desconhecido, {}},
+        {"map path out of /dev by ..", "SUBIDA", Tipo::Desconhecido, {}},
+        {"folder in the map", "PASTA", Tipo::Desconhecido, {}},
+        {"typed path out of /dev by ..", "/dev/../etc/passwd", Tipo::Desconhecido, {}},
+        {"typed link to a file", dir.filePath("atalho.prn"), Tipo::Desconhecido, {}},
         {"name nobody knows", "IMPRESSORA9", Tipo::Desconhecido, {}},
         {"relative file name", "etiqueta.txt", Tipo::Desconhecido, {}},
         {"COM0 is no port", "COM0", Tipo::Desconhecido, {}},
@@ -173,4 +185,31 @@ TEST(PortaImpressao, WritingKeepsOneLineWithoutLineEnd) {
     EXPECT_THROW(kapro::io::GravaPortaImpressao("LPT1\n[PORTA] COM1"), std::runtime_error);
     EXPECT_EQ(le(pasta.arquivo("PORT.INI")), "[PORTA] TSPRN");
     EXPECT_TRUE(kapro::io::portasImpressaoEstacao().contains("GENERIC"));
+}
+
+TEST(PortaImpressao, OnlyTheStationsOwnRegularFileIsReadOrReplaced) {
+    PastaEstacao pasta;
+    QTemporaryDir outra;
+    const QString alheio = outra.filePath("alheio.ini");
+    escreve(alheio, "[PORTA] /dev/null");
+    const QString arquivo = pasta.arquivo("PORT.INI");
+
+    // A link to someone else's file chooses no port and is never written through.
+    ASSERT_TRUE(QFile::link(alheio, arquivo));
+    EXPECT_EQ(kapro::io::LePortaImpressao(), std::nullopt);
+    try {
+        kapro::io::GravaPortaImpressao("LPT1");
+        ADD_FAILURE() << "written through the link";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  "O arquivo da porta de impressão \"" + arquivo + "\" não é um arquivo comum (é um atalho): a porta não "
+                                                                   "foi gravada!");
+    }
+    EXPECT_EQ(le(alheio), "[PORTA] /dev/null");
+
+    // A FIFO in its place is not waited on.
+    ASSERT_TRUE(QFile::remove(arquivo));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(arquivo).constData(), 0600), 0);
+    EXPECT_EQ(kapro::io::LePortaImpressao(), std::nullopt);
+    EXPECT_THROW(kapro::io::GravaPortaImpressao("LPT1"), std::runtime_error);
 }

@@ -3,6 +3,7 @@
 #include "SinkDeTeste.h"
 
 #include "platform/io/CodigoPaginaZpl.h"
+#include "platform/io/SaidaDispositivo.h"
 #include "platform/io/SaidaImpressora.h"
 
 #include <QDir>
@@ -231,6 +232,97 @@ TEST_F(SaidaPortaTest, DeviceThatStopsTakingBytesFailsTheLabel) {
     SaidaImpressora paciente = saida(mapa({"LPT2=" + fifo}), 10000);
     EXPECT_THROW(paciente.EnviaTextoImpressora(QString(grande), "LPT2"), ErroImpressora);
     sai.join();
+}
+
+TEST_F(SaidaPortaTest, TypedPathsReachOnlyDevices) {
+    SinkDeTeste sink({"--pty"});
+    ASSERT_FALSE(sink.pty().isEmpty());
+    const QString fifo = dir.filePath("impressora");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const int leitor = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(leitor, 0);
+    const QString comum = arquivoEtiqueta("dados da planta", "planilha.csv");
+    const QString atalhoComum = dir.filePath("atalho.csv");
+    ASSERT_TRUE(QFile::link(comum, atalhoComum));
+    const QString atalhoFifo = dir.filePath("atalho-impressora");
+    ASSERT_TRUE(QFile::link(fifo, atalhoFifo));
+    QDir(dir.path()).mkdir("pasta");
+    SaidaImpressora s = saida(mapa({}));
+
+    struct Caso {
+        const char* nome;
+        QString porta;
+        bool enviada;
+        QString motivo = {};  // the start of the reason given, for a refused port
+    } casos[] = {
+        {"pseudo-terminal", sink.pty(), true},
+        {"FIFO", fifo, true},
+        {"symbolic link to a FIFO", atalhoFifo, true},
+        {"/dev/null", "/dev/null", true},
+        {"regular file", comum, false, "\"" + comum + "\" é um arquivo comum, não um dispositivo"},
+        {"symbolic link to a regular file", atalhoComum, false,
+         "\"" + atalhoComum + "\" é um atalho (link simbólico) para um arquivo comum, não um dispositivo"},
+        {"out of /dev by ..", "/dev/.." + comum, false, "\"/dev/.." + comum + "\" não é um dispositivo: o caminho"},
+        {"a . step", "/dev/./null", false, "\"/dev/./null\" não é um dispositivo: o caminho"},
+        {"a folder", dir.filePath("pasta"), false, "\"" + dir.filePath("pasta") + "\" é uma pasta"},
+        {"a new file", dir.filePath("novo.prn"), false, "\"" + dir.filePath("novo.prn") + "\" não é um dispositivo"},
+        {"missing device", "/dev/kapro-sem-porta", false, "/dev/kapro-sem-porta: "},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        try {
+            EXPECT_TRUE(s.EnviaTextoImpressora("^XA^FDok^FS^XZ", c.porta));
+            EXPECT_TRUE(c.enviada);
+        } catch (const ErroImpressora& e) {
+            EXPECT_FALSE(c.enviada) << e.mensagem().toStdString();
+            EXPECT_TRUE(e.detalhe().startsWith(c.motivo)) << e.detalhe().toStdString();
+        }
+    }
+    char lido[64] = {};
+    EXPECT_EQ(::read(leitor, lido, sizeof lido - 1), 2 * qsizetype(sizeof "^XA^FDok^FS^XZ\r\n" - 1)) << "the FIFO and the link to it";
+    ::close(leitor);
+    EXPECT_EQ(sink.esperaArquivos("prn").size(), 1);
+    EXPECT_EQ(le(comum), "dados da planta");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("novo.prn")));
+}
+
+TEST_F(SaidaPortaTest, TheKindIsCheckedAgainOnTheOpenedFile) {
+    // A path resolved as a device, or as the map's own file, that something else took the place
+    // of before the label went out: the opened file's kind decides, and nothing is written.
+    using kapro::io::ErroSaida;
+    const QString alheio = arquivoEtiqueta("de outro", "alheio.txt");
+    const QString atalho = dir.filePath("atalho");
+    ASSERT_TRUE(QFile::link(alheio, atalho));
+    QDir(dir.path()).mkdir("pasta");
+    const struct {
+        const char* nome;
+        QString caminho;
+        bool arquivoDoMapa;
+        QString detalhe;
+    } casos[] = {
+        {"device road, regular file", alheio, false, alheio + " é um arquivo comum, não um dispositivo de impressora: nada foi gravado."},
+        {"device road, link to a regular file", atalho, false,
+         atalho + " é um arquivo comum, não um dispositivo de impressora: nada foi gravado."},
+        {"file road, link", atalho, true,
+         atalho + ": a porta é um atalho (link simbólico) e não foi usada; o mapa de portas deve indicar o próprio arquivo."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        try {
+            kapro::io::escreveDispositivo(c.caminho, c.arquivoDoMapa, "^XA^XZ\r\n", 1000);
+            ADD_FAILURE() << "written";
+        } catch (const ErroSaida& e) {
+            EXPECT_EQ(e.etapa(), ErroSaida::Etapa::Abertura);
+            EXPECT_EQ(e.detalhe(), c.detalhe);
+        }
+    }
+    EXPECT_THROW(kapro::io::escreveDispositivo(dir.filePath("pasta"), true, "^XA^XZ\r\n", 1000), ErroSaida);
+    EXPECT_EQ(le(alheio), "de outro");
+
+    // The map's own regular file: emptied and written once it is known to be one.
+    const QString destino = arquivoEtiqueta("uma etiqueta bem mais longa que a nova", "saida.prn");
+    kapro::io::escreveDispositivo(destino, true, "L2\r\n", 1000);
+    EXPECT_EQ(le(destino), "L2\r\n");
 }
 
 TEST(CodigoPaginaZpl, Windows1252TextComesBackAsWritten) {
