@@ -5,13 +5,17 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
+#include "platform/db/SessaoEstacao.h"
 #include "platform/db/Session.h"
 #include "platform/db/ThreadSession.h"
 #include "platform/env/Environment.h"
 
 #include <libpq-fe.h>
 
+#include <map>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 using kapro::db::Query;
 namespace dialect = kapro::db::dialect;
@@ -87,11 +91,55 @@ QDateTime DataHoraServidor() {
     return q.fieldByName("Data").asDateTime();
 }
 
+namespace {
+
+// The IN lists of each connection, as written: the rows live in the database session, so a
+// connection re-established after a loss gets them back (the order selector reads key 9).
+struct ListaClausula {
+    QString coluna;
+    QString dados;
+};
+std::mutex mutexClausulas;
+std::map<const kapro::db::DbHandle*, std::map<int, std::vector<ListaClausula>>> clausulas;
+
+void insereLinhaClausula(kapro::db::Database* db, int chave, const ListaClausula& l) {
+    Query q(db);
+    q.setSql(QStringList{"INSERT INTO KAPRO.CLAUSULA_IN ( CHAVE , ", l.coluna, "VALUES ( :CHAVE , :DADOS )"});
+    q.paramByName("CHAVE").setAsInteger(chave);
+    q.paramByName("DADOS").setAsString(l.dados);
+    q.execSql();
+}
+
+void restauraClausulas(kapro::db::Database& db) {
+    std::map<int, std::vector<ListaClausula>> linhas;
+    {
+        std::lock_guard lock(mutexClausulas);
+        auto it = clausulas.find(db.handleOrNull());
+        if (it == clausulas.end()) return;
+        linhas = it->second;
+    }
+    for (const auto& [chave, lista] : linhas)
+        for (const ListaClausula& l : lista) insereLinhaClausula(&db, chave, l);
+}
+
+kapro::db::Database* bancoClausulas() {
+    static std::once_flag registro;
+    std::call_once(registro, [] { kapro::db::registraRestauradorSessao(&restauraClausulas); });
+    kapro::db::Database* db = kapro::db::resolveDatabase(BancoPrincipal);
+    if (!db) throw kapro::db::DbError(QString("Banco de dados '%1' não existe").arg(BancoPrincipal));
+    return db;
+}
+
+} // namespace
+
 void LimpaClausulaIn(int Chave) {
-    Query q(BancoPrincipal);
+    kapro::db::Database* db = bancoClausulas();
+    Query q(db);
     q.setSql(QStringList{"DELETE FROM KAPRO.CLAUSULA_IN WHERE CHAVE = :Chave"});
     q.paramByName("Chave").setAsInteger(Chave);
     q.execSql();
+    std::lock_guard lock(mutexClausulas);
+    clausulas[db->handleOrNull()].erase(Chave);
 }
 
 void InsereClausulaIn(int Chave, const QVariant& Valor) {
@@ -116,11 +164,11 @@ void InsereClausulaIn(int Chave, const QVariant& Valor) {
         break;
     default: throw Excecao("Tipo de dado inválido!");
     }
-    Query q(BancoPrincipal);
-    q.setSql(QStringList{"INSERT INTO KAPRO.CLAUSULA_IN ( CHAVE , ", coluna, "VALUES ( :CHAVE , :DADOS )"});
-    q.paramByName("CHAVE").setAsInteger(Chave);
-    q.paramByName("DADOS").setAsString(dados);
-    q.execSql();
+    kapro::db::Database* db = bancoClausulas();
+    const ListaClausula linha{coluna, dados};
+    insereLinhaClausula(db, Chave, linha);
+    std::lock_guard lock(mutexClausulas);
+    clausulas[db->handleOrNull()][Chave].push_back(linha);
 }
 
 QString LeParametrosSessao() {

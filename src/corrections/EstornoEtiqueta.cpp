@@ -1,13 +1,13 @@
 #include "EstornoEtiqueta.h"
 
 #include "IdentificacaoEtiqueta.h"
-#include "TransacaoCorrecao.h"
 
 #include "common/Excecoes.h"
 #include "common/U_KAPRO.h"
 #include "platform/env/RegistroEstacao.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 using kapro::db::Query;
 namespace dialect = kapro::db::dialect;
@@ -154,7 +154,7 @@ ResultadoEstorno ExecutaEstorno(const EtiquetaCorrecao& e, const ContextoEstorno
     if (c.tipo == TipoEstorno::Escolhida && (c.utilizaEsteiraAutomatizada || e.prePesagem))
         descricaoMotivo = IdentificacaoEtiqueta::DescricaoMotivoEstorno(c.idMotivo.toString());
 
-    TransacaoCorrecao t("estorno_etiqueta");
+    kapro::db::Transaction t(BancoPrincipal);
     exec({" UPDATE /*PRG# 4902*/ kapro_pcp.item_prateleira ", "    SET id_lote_entrada = null ",
           "  WHERE id_lote_entrada =  :id_lote_entrada"},
          id);
@@ -199,7 +199,7 @@ ResultadoEstorno ExecutaEstorno(const EtiquetaCorrecao& e, const ContextoEstorno
         r.aviso = AvisoCorrecao::estacao("Estorno encaminhado para aprovação!");
     }
     r.aviso.azul = true;
-    t.confirma();
+    t.commit();
     kapro::env::registra("estorno", QString("caixa %1 (lote de entrada %2) %3, motivo %4%5")
                                         .arg(e.numeroCaixa, QString::number(qint64(id)),
                                              efetivado ? "estornada" : "encaminhada para aprovação",

@@ -1,10 +1,10 @@
 #include "Pallet.h"
 
-#include "TransacaoCorrecao.h"
 
 #include "common/U_KAPRO.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 using kapro::db::Query;
 namespace dialect = kapro::db::dialect;
@@ -96,7 +96,7 @@ std::optional<PalletAnterior> BuscaPalletAnterior(const ItemPallet& item, double
 }
 
 double CriaPallet(const ItemPallet& item, const QVariant& codigoAlmoxarifado, const QString& nomeTerminal) {
-    TransacaoCorrecao t("abre_pallet");
+    kapro::db::Transaction t(BancoPrincipal);
     Query q(BancoPrincipal);
     q.setSql(QStringList{"SELECT /*PRG# 4902*/ " + dialect::routine("KAPRO_PCP.PKG_PALLET.ABRIR_PALLET") +
                          "(:id_item_tabela_pcp, CAST(:nome_terminal AS text), :codigo_almoxarifado, :sequencial_produto) id_pallet"});
@@ -109,12 +109,12 @@ double CriaPallet(const ItemPallet& item, const QVariant& codigoAlmoxarifado, co
     q.open();
     const double novo = q.fieldByName("id_pallet").asFloat();
     q.close();
-    t.confirma();
+    t.commit();
     return novo;
 }
 
 void ConcluirPallet(const ItemPallet& item, double idPallet) {
-    TransacaoCorrecao t("conclui_pallet");
+    kapro::db::Transaction t(BancoPrincipal);
     if (item.enderecarAutomaticamente) {
         try {
             const QVariant camara = BuscaValor("KAPRO_MAT.ENDERECO_ALMOXARIFADO", "ID_CAMARA", "ID_ENDERECO_ALMOXARIFADO", {},
@@ -135,11 +135,11 @@ void ConcluirPallet(const ItemPallet& item, double idPallet) {
     q.paramByName("id_pallet").setAsFloat(idPallet);
     q.execSql();
     if (q.rowsAffected() == 0) throw RecusaPallet("O Pallet " + id(idPallet) + " não está aberto e não pode ser encerrado!");
-    t.confirma();
+    t.commit();
 }
 
 void ReabrirPallet(double idAtual, double idAnterior, const QString& nomeTerminal) {
-    TransacaoCorrecao t("reabre_pallet");
+    kapro::db::Transaction t(BancoPrincipal);
     try {
         Query q(BancoPrincipal);
         q.setSql(dialect::callProcedure("KAPRO_PCP.PKG_PALLET.REABRIR_PALLET",
@@ -151,7 +151,7 @@ void ReabrirPallet(double idAtual, double idAnterior, const QString& nomeTermina
     } catch (const std::exception& e) {
         throw RecusaPallet(textoExcecao(e));
     }
-    t.confirma();
+    t.commit();
 }
 
 namespace {

@@ -65,6 +65,8 @@ bool ImprimeEtiquetaZPL(const TParametrosEtiquetaList& Parametros, const QString
 
     Query dados(baseDados);
     dados.setSql(SqlFixa.isEmpty() ? sqlLayout : SqlFixa);
+    // Written in the database, not here: one read-only statement.
+    dados.setStoredStatement(true);
     const int n = dados.paramCount();
     for (int i = 0; i < n; ++i) {
         const QString nome = dados.param(i).name();

@@ -203,6 +203,8 @@ ResultadoLayout Impressao::classico(double id, const QString& descricao, const Q
 
         Query dados(p_.baseDados);
         dados.setSql(p_.sqlFixaImpressao.trimmed().isEmpty() ? sqlLayout : p_.sqlFixaImpressao);
+        // Written in the database, not here: one read-only statement.
+        dados.setStoredStatement(true);
         for (int i = 0; i < dados.paramCount(); ++i) {
             const QString nome = dados.param(i).name().toUpper();
             const ParametroPrevisto* prev = ParametroPrevistoDe(nome);

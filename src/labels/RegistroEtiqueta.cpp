@@ -10,6 +10,9 @@
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/db/ThreadSession.h"
+#include "platform/db/Transaction.h"
+
+#include <optional>
 #include "platform/env/RegistroEstacao.h"
 
 using kapro::db::DbError;
@@ -21,20 +24,7 @@ namespace {
 
 constexpr int kTentativasDevolucao = 3;
 
-void comando(const QString& sql) {
-    Query q(BancoPrincipal);
-    q.setSql(sql);
-    q.execSql();
-}
-
-// Undoes what the transaction did; a connection that is gone has undone it already.
-void desfaz() {
-    try {
-        const kapro::db::Database* db = kapro::db::resolveDatabase(BancoPrincipal);
-        if (db && db->inTransaction()) comando("ROLLBACK");
-    } catch (const std::exception&) {
-    }
-}
+using kapro::db::Transaction;
 
 bool nulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
@@ -253,8 +243,9 @@ Gravacao GravaEtiqueta(TEtiqueta& etq, EstadoEtiqueta& estado, const OpcoesGrava
     estado = {};
     // The job's last stored label, until this one is stored.
     const QVariant anterior = etq.idLoteEntradaGerado;
+    std::optional<Transaction> t;
     try {
-        comando("BEGIN");
+        t.emplace(BancoPrincipal);
         insereEtiqueta(etq, estado);
         // Marked before its row can be seen: its outcome is not known until it is printed.
         MarcaEtiquetaEmCurso(estado.idLoteEntrada);
@@ -267,7 +258,7 @@ Gravacao GravaEtiqueta(TEtiqueta& etq, EstadoEtiqueta& estado, const OpcoesGrava
         }
         if (etq.geraProducaoAutomatica) gravaProducaoAutomatica(etq, estado);
     } catch (const std::exception& e) {
-        desfaz();
+        t.reset();
         DesmarcaEtiquetaEmCurso(estado.idLoteEntrada);
         estado = {};
         etq.idLoteEntradaGerado = anterior;
@@ -280,7 +271,9 @@ Gravacao GravaEtiqueta(TEtiqueta& etq, EstadoEtiqueta& estado, const OpcoesGrava
     ResultadoGravacao resultado = ResultadoGravacao::Gravada;
     try {
         const bool pecas = etq.atualizaLoteAbate == 1 && !etq.listaLoteAbate.isEmpty();
-        if (pecas || etq.atualizaPrateleira) comando("SAVEPOINT etiqueta_gravada");
+        // The label as stored, for the companions below to go back to alone.
+        std::optional<Transaction> gravada;
+        if (pecas || etq.atualizaPrateleira) gravada.emplace(BancoPrincipal);
         if (pecas) {
             try {
                 gravaLotesAbate(etq, estado);
@@ -301,9 +294,9 @@ Gravacao GravaEtiqueta(TEtiqueta& etq, EstadoEtiqueta& estado, const OpcoesGrava
             }
         }
         if (resultado != ResultadoGravacao::Gravada) {
-            comando("ROLLBACK TO SAVEPOINT etiqueta_gravada");
+            gravada->rollback();
             retira(estado, etq, motivo);
-            comando("COMMIT");
+            t->commit();
             registraDevolucao(estado, etq, motivo);
             DesmarcaEtiquetaEmCurso(estado.idLoteEntrada);
             estado = {};
@@ -311,20 +304,22 @@ Gravacao GravaEtiqueta(TEtiqueta& etq, EstadoEtiqueta& estado, const OpcoesGrava
             g.resultado = resultado;
             return g;
         }
+        if (gravada) gravada->commit();
         if (opcoes.fechaItem) {
             // Closing the item is the validation's own business: its failure does not refuse the label.
-            comando("SAVEPOINT fecha_item");
+            Transaction fecha(BancoPrincipal);
             try {
                 fechaItem(etq);
+                fecha.commit();
             } catch (const std::exception&) {
-                comando("ROLLBACK TO SAVEPOINT fecha_item");
+                fecha.rollback();
             }
         }
-        comando("COMMIT");
+        t->commit();
     } catch (const std::exception& e) {
         // The commit (or the take-back) did not go through; a connection cut at the commit may
         // still have stored the label, so the take-back runs once the connection is back.
-        desfaz();
+        t.reset();
         g.mensagem = mensagemGravacao(e);
         try {
             CancelaImpressao(etq, estado, "05-" + g.mensagem);
@@ -344,19 +339,15 @@ void CancelaImpressao(const TEtiqueta& etq, EstadoEtiqueta& estado, const QStrin
     if (nulo(estado.idLoteEntrada)) return;
     for (int tentativa = 1;; ++tentativa) {
         try {
-            comando("BEGIN");
+            Transaction t(BancoPrincipal);
             retira(estado, etq, motivo);
-            comando("COMMIT");
+            t.commit();
             registraDevolucao(estado, etq, motivo);
             DesmarcaEtiquetaEmCurso(estado.idLoteEntrada);
             estado = {};
             return;
         } catch (const DbError& e) {
-            desfaz();
             if (!e.connectionLost() || tentativa >= kTentativasDevolucao) throw;
-        } catch (const std::exception&) {
-            desfaz();
-            throw;
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "common/Excecoes.h"
 #include "common/U_KAPRO.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Session.h"
 #include "platform/db/ThreadSession.h"
 #include "platform/env/RegistroEstacao.h"
@@ -260,7 +261,12 @@ TGeraEtiquetaTesteira::Desfecho TGeraEtiquetaTesteira::ProcessaEtiqueta(int indi
         d.abortado = true;
     } catch (const std::exception& e) {
         const QString texto = "Problemas ao gerar Etiqueta Testeira! \r" + textoExcecao(e);
-        MostraMensagemSincronizada(texto, 12, true);
+        // A lost connection is told in the station's own words (the server's text is in the log).
+        const auto* erroBanco = dynamic_cast<const kapro::db::DbError*>(&e);
+        if (erroBanco && erroBanco->connectionLost())
+            MostraMensagemSincronizada(kapro::db::mensagemConexaoPerdida, 12, true);
+        else
+            MostraMensagemSincronizada(texto, 12, true);
         if (enviadas_ == 0 && !nulo(estado_.idLoteEntrada)) {
             try {
                 kapro::db::ThreadSessionScope sessao(BancoPrincipal);

@@ -5,6 +5,7 @@
 
 #include "common/Excecoes.h"
 #include "common/U_KAPRO.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 
@@ -14,6 +15,12 @@ namespace dialect = kapro::db::dialect;
 namespace {
 
 bool nulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+// A lost connection is no answer of the database: the check was not made, so the label is not
+// refused for it; the job fails as on any other lost statement. Called inside a handler.
+void relancaSePerdida(const std::exception& e) {
+    if (auto* d = dynamic_cast<const kapro::db::DbError*>(&e); d && d->connectionLost()) throw;
+}
 
 void real(kapro::db::Param& p, const QVariant& v) {
     if (nulo(v)) return p.clear();
@@ -107,6 +114,7 @@ void Validacao::pecasRastreadas() {
         temRestante = !q.eof() && !q.field(0).isNull();
         if (temRestante) restante = q.field(0).asFloat();
     } catch (const std::exception& e) {
+        relancaSePerdida(e);
         recusa(textoExcecao(e), 12);
         return;
     }
@@ -139,7 +147,8 @@ void Validacao::ordemExiste() {
     QVariant v;
     try {
         v = BuscaValor("KAPRO_PCP.TABELA_PCP", "ID_TABELA_PCP", "ID_TABELA_PCP", {}, e_.idTabelaPcp);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        relancaSePerdida(e);
     }
     if (nulo(v)) recusa("Ordem de Produção não informada!\rÉ necessário Informar!", 24);
 }
@@ -148,7 +157,8 @@ void Validacao::loteExiste() {
     QVariant v;
     try {
         v = BuscaValor("KAPRO_PCP.PARAMETRO_LOTE", "Numero_Lote", "Numero_Lote", {}, e_.numeroLote);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        relancaSePerdida(e);
     }
     if (nulo(v)) recusa("Informe o Lote!", 35);
 }
@@ -174,6 +184,7 @@ void Validacao::situacaoItem() {
                        e_.codigoProduto + " e OP " + numero(e_.idTabelaPcp) + " !",
                    18);
     } catch (const std::exception& e) {
+        relancaSePerdida(e);
         recusa(textoExcecao(e), 12);
     }
 }
@@ -210,7 +221,8 @@ void Validacao::limiteQuantidade() {
             recusa("Peso do retorno Matéria-Prima, ultrapassou o item programado na OP!", 35);
         else
             r_.fechaItem = true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        relancaSePerdida(e);
     }
 }
 
@@ -219,6 +231,7 @@ void Validacao::validade() {
     try {
         agora = DataHoraServidor();
     } catch (const std::exception& e) {
+        relancaSePerdida(e);
         recusa(textoExcecao(e), 12);
         return;
     }
@@ -236,7 +249,8 @@ void Validacao::ordemIniciada() {
         q.open();
         if (q.eof() || q.field(0).asString() != "Iniciada")
             recusa("Ordem de Produção não Iniciada pelo Controle de Produção!", 25);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        relancaSePerdida(e);
     }
 }
 
@@ -255,7 +269,8 @@ void Validacao::parametroRendimento() {
             recusa("Rendimento ativado!!!\rProduto " + e_.codigoProduto.trimmed() +
                        " não possui \"parâmetro de rendimento\" cadastrado.\rProcesso abortado!",
                    25);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        relancaSePerdida(e);
     }
 }
 
@@ -264,6 +279,7 @@ void Validacao::saldoRastreio() {
     try {
         s = BuscaSaldoRastreio(e_.idRastreioOrigem.toDouble());
     } catch (const std::exception& e) {
+        relancaSePerdida(e);
         recusa(textoExcecao(e), 12);
         return;
     }
@@ -294,7 +310,8 @@ void Validacao::saldoRetorno() {
                    "exista ao menos " +
                        formata("#,##0.000", e_.pesoRetornoMateriaPrima - saldo) + "Kg lançados na Entrada da Produção !",
                    25);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        relancaSePerdida(e);
     }
 }
 

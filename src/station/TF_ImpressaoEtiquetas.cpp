@@ -410,6 +410,8 @@ void TF_ImpressaoEtiquetas::FormShow() {
     // 12. - 15. Line type and what it allows.
     if (!Q_Parametros.fieldByName("SQL_CARNE_COM_OSSO").isNull())
         Q_CarneComOsso.setSql(Q_Parametros.fieldByName("SQL_CARNE_COM_OSSO").asString());
+    // The company's own statement: one read-only statement.
+    Q_CarneComOsso.setStoredStatement(true);
     const QString tipo = tipoLinha();
     if (replicar == 0 && tipo != "D" && tipo != "E") {
         BitBtn3->setEnabled(false);

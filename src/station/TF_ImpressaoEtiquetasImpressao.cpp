@@ -20,6 +20,9 @@
 #include "labels/MontagemEtiqueta.h"
 #include "labels/TGeraEtiquetaTesteira.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Session.h"
+#include "platform/db/ThreadSession.h"
 #include "platform/env/Settings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/QueryTableModel.h"
@@ -366,7 +369,22 @@ QString TF_ImpressaoEtiquetas::ImprimeEtiqueta(int quantidade, const PesagemConf
     ultimaPesagemConfirmada = pesagem;
     if (Edit2->text().trimmed().isEmpty()) return {};
 
+    // What is read for the box must come from a connection that stayed up all along: a loss
+    // seen on the way (by a refresh that goes on without its rows) leaves the box unnumbered.
+    kapro::db::DbHandle* conexao = nullptr;
+    if (kapro::db::Database* db = kapro::db::resolveDatabase(BancoPrincipal)) conexao = db->handleOrNull();
+    const std::uint64_t geracao = conexao ? conexao->geracao() : 0;
     EstacaoImpressao s = estacaoImpressao(quantidade, pesagem, somenteImpressao);
+    if (conexao && (conexao->perdida() || conexao->geracao() != geracao))
+        throw kapro::db::DbError("A conexão com o banco de dados caiu enquanto a caixa era preparada")
+            .markConnectionLost();
+    // No box number for a box the label could never carry: a product and, where the label
+    // needs one, its order in force.
+    const bool semOrdem = nulo(s.idTabelaPcp) && s.tipoLinha != "T" && s.operacao != "RP";
+    if (!s.detalhesAbertos || semOrdem) {
+        MostraMensagemPadrao("Ordem de Produção não informada!\rÉ necessário Informar!", 24, true);
+        return {};
+    }
     if (!numeroCaixa.isEmpty()) {
         s.numeroCaixa = numeroCaixa;
     } else {

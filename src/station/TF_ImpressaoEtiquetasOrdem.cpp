@@ -66,9 +66,9 @@ void TF_ImpressaoEtiquetas::defineChaveOrdem(const QVariant& chave) {
 }
 
 void TF_ImpressaoEtiquetas::reabreOrdemProducao(const QString& codigo_produto) {
-    Q_OrdemProducao.close();
+    // Read again before the old list goes: a lost connection leaves the selector as it was.
     comandos::LigaCodigoProduto(Q_OrdemProducao.paramByName("codigo_produto"), codigo_produto);
-    Q_OrdemProducao.open();
+    Q_OrdemProducao.reopen();
     DS_OrdemProducao->refresh();
     const QSignalBlocker bloqueio(cmbPrioridadeOP);
     cmbPrioridadeOP->setModelColumn(std::max(0, DS_OrdemProducao->columnOfField("DESCRICAO")));
@@ -88,12 +88,12 @@ void TF_ImpressaoEtiquetas::reabreOrdemProducao(const QString& codigo_produto) {
 void TF_ImpressaoEtiquetas::AbreOrdemProducao() { reabreOrdemProducao(codigo_produto_new); }
 
 void TF_ImpressaoEtiquetas::reabreDetalhesProduto(const QVariant& item, const QString& codigo_produto) {
-    Q_DetalhesProduto.close();
+    // The product in force stays when the connection is lost on the way.
     Q_DetalhesProduto.paramByName("ordem_producao").setAsFloat(idOrdemAtual());
     Q_DetalhesProduto.paramByName("id_item_tabela_pcp").setValue(item);
     comandos::LigaCodigoProduto(Q_DetalhesProduto.paramByName("codigo_produto"), codigo_produto);
     Q_DetalhesProduto.paramByName("origem").setAsString(Origem);
-    Q_DetalhesProduto.open();
+    Q_DetalhesProduto.reopen();
 }
 
 QDate TF_ImpressaoEtiquetas::diaProducao() {

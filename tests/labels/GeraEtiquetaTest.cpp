@@ -5,8 +5,13 @@
 #include "GeraEtiquetaFixture.h"
 
 #include "labels/EtiquetasEmCurso.h"
+#include "platform/db/Transaction.h"
 
+#include <QDeadlineTimer>
 #include <QRegularExpression>
+
+#include <optional>
+#include <unistd.h>
 
 #include <future>
 
@@ -484,4 +489,62 @@ TEST_F(GeraEtiquetaTest, PrateleiraPelaEtiquetaDesdeAPrimeiraPosicao) {
     EXPECT_TRUE(efeitos.mensagens().empty());
     EXPECT_EQ(t->etiquetasImpressas(), 0);
     EXPECT_FALSE(t->trabalhoAbortado());
+}
+
+TEST_F(GeraEtiquetaTest, NaConexaoUnicaDaEstacaoOTrabalhoEsperaATransacaoDaJanela) {
+    // A user limited to one connection: the job serialises on the station's.
+    const QString usuario = QString("KT_UNICA_ETQ_%1").arg(getpid());
+    kt::execSuper("postgres", QString("CREATE ROLE \"%1\" LOGIN NOINHERIT PASSWORD 'kapro' CONNECTION LIMIT 1; "
+                                      "GRANT kapro_user TO \"%1\"").arg(usuario));
+    db.reset();
+    kapro::db::Session::defaultSession().disconnect(handle);
+    handle = kt::connectOperator(*nome, 1, usuario);
+    db = std::make_unique<kapro::db::Database>("Data_Base");
+    db->attach(handle);
+
+    testing::internal::CaptureStderr();
+    // The window's correction, half done, while a box is confirmed.
+    std::optional<kapro::db::Transaction> janela(std::in_place, *db);
+    exec("UPDATE kapro_pcp.parametro_lote SET descricao = 'meio estorno' WHERE id_parametro_lote = 9001");
+    auto t = TGeraEtiquetaTesteira::CriarEtq(trabalho(), &efeitos, nullptr, configuracao());
+    EXPECT_FALSE(t->wait(QDeadlineTimer(500))) << "the job got in while the window's transaction was open";
+    EXPECT_TRUE(caixas().isEmpty());
+    janela.reset();  // the correction is given up
+    t->wait();
+    testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(t->sucesso());
+    EXPECT_EQ(caixas().size(), 1);
+    EXPECT_EQ(valor("SELECT descricao FROM kapro_pcp.parametro_lote WHERE id_parametro_lote = 9001"), "Lote de teste")
+        << "the job's commit took the window's half-done work with it";
+    db.reset();
+    kapro::db::Session::defaultSession().disconnect(handle);
+    handle = kt::connectOperator(*nome);
+    db = std::make_unique<kapro::db::Database>("Data_Base");
+    db->attach(handle);
+    kt::execSuper("postgres", QString("DROP ROLE \"%1\"").arg(usuario));
+}
+
+TEST_F(GeraEtiquetaTest, OComandoGravadoNoLayoutEhUmaConsultaSoDeLeitura) {
+    const QString escrita = "UPDATE kapro_pcp.parametro_lote SET descricao = 'escrita pelo layout' WHERE id_parametro_lote = 9001";
+    struct Caso {
+        const char* nome;
+        QString sql;
+    } casos[] = {
+        // With no parameter, a text the plain protocol would have run whole.
+        {"dois comandos", "SELECT numero_caixa, peso FROM kapro_pcp.lote_entrada ORDER BY id_lote_entrada DESC LIMIT 1; " + escrita},
+        {"um comando que escreve", escrita + " RETURNING descricao AS numero_caixa, 1 AS peso"},
+    };
+    const QString original = valor("SELECT sql FROM kapro_ven.layout_exp WHERE id_layout_exp = 900");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        kt::execSuper(*nome, "UPDATE kapro_ven.layout_exp SET sql = $t$" + c.sql + "$t$ WHERE id_layout_exp = 900");
+        const int antes = int(impressora.recebidas().size());
+        auto t = roda(trabalho());
+        EXPECT_FALSE(t->sucesso());
+        EXPECT_EQ(int(impressora.recebidas().size()), antes) << "nothing printed";
+        EXPECT_TRUE(caixas().isEmpty()) << "the label is taken back";
+        EXPECT_EQ(valor("SELECT descricao FROM kapro_pcp.parametro_lote WHERE id_parametro_lote = 9001"), "Lote de teste");
+    }
+    kt::execSuper(*nome, "UPDATE kapro_ven.layout_exp SET sql = $t$" + original + "$t$ WHERE id_layout_exp = 900");
 }

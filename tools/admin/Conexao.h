@@ -32,19 +32,4 @@ private:
     std::unique_ptr<kapro::db::Database> db_;
 };
 
-// One transaction: BEGIN when built; ROLLBACK when it goes without commit(), so a refusal
-// half way leaves nothing behind.
-class Transacao {
-public:
-    explicit Transacao(kapro::db::Database* db);
-    ~Transacao();
-    Transacao(const Transacao&) = delete;
-    Transacao& operator=(const Transacao&) = delete;
-    void commit();
-
-private:
-    kapro::db::Database* db_;
-    bool aberta_ = true;
-};
-
 } // namespace admin

@@ -3,6 +3,7 @@
 #include "Conexao.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 using kapro::db::Query;
 
@@ -114,7 +115,8 @@ ResultadoEstacao registraEstacao(kapro::db::Database* db, const DadosEstacao& d)
     for (const EspecBalanca& b : d.balancas) padroes += b.padrao.value_or(false) ? 1 : 0;
     if (padroes > 1) throw ErroAdmin("Mais de uma balança marcada como padrão (default).");
 
-    Transacao t(db);
+    // A refusal half way leaves nothing behind.
+    kapro::db::Transaction t(*db);
     // Ids are the next free ones; the lock keeps two registrations from taking the same.
     {
         Query trava(db);

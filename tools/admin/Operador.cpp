@@ -1,6 +1,7 @@
 #include "Operador.h"
 
 #include "Conexao.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
@@ -87,7 +88,8 @@ ResultadoOperador adicionaOperador(kapro::db::Database* db, PGconn* pg, const Da
     }
     const QString cifra = cifraSenha(pg, d.login, senha);
 
-    Transacao t(db);
+    // A refusal half way leaves nothing behind.
+    kapro::db::Transaction t(*db);
     {
         Query q(db);
         q.setSql(kapro::db::dialect::callProcedure("KAPRO.PKG_ADMINISTRACAO.CRIA_LOGIN_OPERADOR", {"LOGIN", "SENHA"}));

@@ -12,11 +12,13 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/ThreadSession.h"
+#include "platform/db/Transaction.h"
 
 #include <QApplication>
 #include <QLineEdit>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -35,7 +37,8 @@ void retrataPallet(Retratos& r) {
     std::unique_ptr<TF_ImpressaoEtiquetas> estacao(Cria<TF_ImpressaoEtiquetas>(login.get()));
     F_ImpressaoEtiquetas = estacao.get();
     estacao->show();
-    comando("BEGIN");
+    // Whatever the pictures change is undone.
+    std::optional<kapro::db::Transaction> t(std::in_place, BancoPrincipal);
     try {
         estacao->B_ProducaoClick();
         QApplication::setActiveWindow(estacao.get());
@@ -49,8 +52,7 @@ void retrataPallet(Retratos& r) {
         r.salva(estacao.get(), "TF_ImpressaoEtiquetas_pallet");
     } catch (const std::exception&) {
     }
-    const kapro::db::Database* db = kapro::db::resolveDatabase(BancoPrincipal);
-    if (db && db->inTransaction()) comando("ROLLBACK");
+    t.reset();
     estacao->hide();
     F_ImpressaoEtiquetas = nullptr;
     estacao.reset();

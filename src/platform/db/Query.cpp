@@ -295,7 +295,10 @@ void restabeleceSePerdida(Database& db, DbHandle& handle) {
     if (PQstatus(handle.conn()) != CONNECTION_OK)
         throw DbError(textoLimpo(PQerrorMessage(handle.conn()))).markConnectionLost();
     PQsetClientEncoding(handle.conn(), "UTF8");
+    // Second connections made from the lost one are not used again.
+    handle.novaGeracao();
     refazPreparacao(db, db);
+    restauraEstadoSessao(db);
     env::registra("conexão", "restabelecida (" + db.databaseName() + ")");
 }
 
@@ -330,10 +333,12 @@ PGresult* Query::run() {
     const QByteArray text = parsedText_.serverText.toUtf8();
     std::lock_guard lock(handle.mutex());
     restabeleceSePerdida(*db_, handle);
-    // Without parameters the simple protocol also takes several statements in one text.
-    PGresult* r = n == 0 ? PQexec(handle.conn(), text.constData())
-                         : PQexecParams(handle.conn(), text.constData(), n, types.data(), values.data(), nullptr,
-                                        nullptr, 0);
+    // Without parameters the simple protocol also takes several statements in one text (our own
+    // texts only: a stored one never goes that way).
+    PGresult* r = stored_  ? runStored(handle, text, n, types.data(), values.data())
+                  : n == 0 ? PQexec(handle.conn(), text.constData())
+                           : PQexecParams(handle.conn(), text.constData(), n, types.data(), values.data(), nullptr,
+                                          nullptr, 0);
     handle.countStatement();
     if (haObservador.load(std::memory_order_acquire))
         observador({&handle, text.constData(), n, types.data(), values.data()}, contextoObservador);
@@ -355,10 +360,80 @@ PGresult* Query::run() {
     throw DbError(message, state, detail);
 }
 
+PGresult* Query::runStored(DbHandle& handle, const QByteArray& text, int n, const unsigned* types,
+                           const char* const* values) {
+    PGconn* c = handle.conn();
+    // Inside the caller's transaction a savepoint carries the read-only mode, and is rolled back
+    // so the mode ends with the statement; alone, a read-only transaction of its own.
+    const bool dentro = PQtransactionStatus(c) != PQTRANS_IDLE;
+    const QByteArray sp = "kapro_sp_" + QByteArray::number(qulonglong(handle.proximoSavepoint()));
+    const std::vector<QByteArray> antes =
+        dentro ? std::vector<QByteArray>{"SAVEPOINT " + sp, "SET TRANSACTION READ ONLY"}
+               : std::vector<QByteArray>{"BEGIN READ ONLY"};
+    const std::vector<QByteArray> depois =
+        dentro ? std::vector<QByteArray>{"ROLLBACK TO SAVEPOINT " + sp, "RELEASE SAVEPOINT " + sp}
+               : std::vector<QByteArray>{"COMMIT"};
+    const QByteArray desfaz = dentro ? "ROLLBACK TO SAVEPOINT " + sp + "; RELEASE SAVEPOINT " + sp : QByteArray("ROLLBACK");
+
+    if (PQenterPipelineMode(c) != 1) return PQexecParams(c, text.constData(), n, types, values, nullptr, nullptr, 0);
+    // One flight: the extended protocol takes exactly one statement per message.
+    bool enviado = true;
+    for (const QByteArray& a : antes) enviado = enviado && PQsendQueryParams(c, a.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    enviado = enviado && PQsendQueryParams(c, text.constData(), n, types, values, nullptr, nullptr, 0);
+    for (const QByteArray& a : depois) enviado = enviado && PQsendQueryParams(c, a.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    enviado = enviado && PQpipelineSync(c);
+
+    PGresult* principal = nullptr;
+    PGresult* erro = nullptr;  // the first failure of the surrounding steps
+    const int indice = int(antes.size());
+    const int total = indice + 1 + int(depois.size());
+    for (int i = 0; enviado && i < total; ++i) {
+        PGresult* r = PQgetResult(c);
+        if (!r) break;
+        while (PGresult* resto = PQgetResult(c)) PQclear(resto);
+        if (i == indice) {
+            principal = r;
+        } else if (!erro && PQresultStatus(r) == PGRES_FATAL_ERROR) {
+            erro = r;
+        } else {
+            PQclear(r);
+        }
+    }
+    if (enviado && PQstatus(c) == CONNECTION_OK) {
+        // The end of the flight.
+        while (PGresult* r = PQgetResult(c)) {
+            const bool fim = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+            PQclear(r);
+            if (fim) break;
+        }
+    }
+    PQexitPipelineMode(c);
+    const bool ok = principal && (PQresultStatus(principal) == PGRES_TUPLES_OK ||
+                                  PQresultStatus(principal) == PGRES_COMMAND_OK);
+    if (!ok && PQstatus(c) == CONNECTION_OK && PQtransactionStatus(c) == PQTRANS_INERROR) {
+        // The refused statement left the block failed: back to where the caller was.
+        PQclear(PQexec(c, desfaz.constData()));
+        handle.countStatement();
+    }
+    if (erro) {
+        // The read-only frame failed (the statement then did not run, or its frame did not
+        // close): that is the failure reported.
+        if (principal) PQclear(principal);
+        return erro;
+    }
+    return principal;
+}
+
 void Query::open() {
     if (result_) return;
     result_ = run();
     row_ = 0;
+}
+
+void Query::reopen() {
+    PGresult* r = run();
+    close();
+    result_ = r;
 }
 
 void Query::close() {

@@ -15,6 +15,7 @@ typedef struct pg_result PGresult;
 namespace kapro::db {
 
 class Database;
+class DbHandle;
 
 // A value bound to a statement parameter. Values always travel to the server as bound
 // parameters, never as part of the statement's text.
@@ -86,6 +87,12 @@ public:
     void setDatabase(Database* db);
     Database* database() const { return db_; }
 
+    // The statement's text came from the database (a layout's statement, a parameter's): it runs
+    // as exactly one statement (a second one in the text is an error) and read-only, the
+    // read-only transaction travelling in the same flight as the statement.
+    void setStoredStatement(bool stored) { stored_ = stored; }
+    bool storedStatement() const { return stored_; }
+
     // The statement's lines. Changing them closes the query; values already bound to a
     // parameter of the same name are kept.
     const QStringList& sql() const { return lines_; }
@@ -101,6 +108,9 @@ public:
     Param& param(int index);
 
     void open();
+    // Runs the statement again (with the values bound now) and only then lets the old rows go:
+    // when it fails, the query keeps the rows it had (a window keeps showing them).
+    void reopen();
     void close();
     bool active() const { return result_ != nullptr; }
     // Runs a statement that returns no rows; rowsAffected() tells how many it touched.
@@ -130,6 +140,8 @@ private:
     void forgetDatabase() { close(); db_ = nullptr; }
     void prepareText();
     PGresult* run();
+    PGresult* runStored(DbHandle& handle, const QByteArray& text, int n, const unsigned* types,
+                        const char* const* values);
 
     Database* db_ = nullptr;
     QStringList lines_;
@@ -139,6 +151,7 @@ private:
     PGresult* result_ = nullptr;
     int row_ = 0;
     int rowsAffected_ = 0;
+    bool stored_ = false;
 };
 
 } // namespace kapro::db

@@ -5,6 +5,10 @@
 #include "Query.h"
 #include "Session.h"
 
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
 namespace kapro::db {
 
 namespace {
@@ -46,6 +50,26 @@ void preparaSessaoEstacao(Database& db, double empresa) {
 
 void refazPreparacao(Database& origem, Database& destino) {
     aplica(destino, origem.handle().preparacao());
+}
+
+namespace {
+std::mutex mutexRestauradores;
+std::vector<RestauradorSessao> restauradores;
+} // namespace
+
+void registraRestauradorSessao(RestauradorSessao restaurador) {
+    std::lock_guard lock(mutexRestauradores);
+    if (std::find(restauradores.begin(), restauradores.end(), restaurador) == restauradores.end())
+        restauradores.push_back(restaurador);
+}
+
+void restauraEstadoSessao(Database& db) {
+    std::vector<RestauradorSessao> todos;
+    {
+        std::lock_guard lock(mutexRestauradores);
+        todos = restauradores;
+    }
+    for (RestauradorSessao r : todos) r(db);
 }
 
 } // namespace kapro::db

@@ -16,4 +16,11 @@ void defineEmpresaSessao(Database& db, double empresa);
 // `origem` and `destino` may be the same component, after its connection was re-established.
 void refazPreparacao(Database& origem, Database& destino);
 
+// Rows a session keeps on the server for itself (kapro.clausula_in) die with it. Whoever keeps
+// such rows registers how to put them back; a connection re-established after a loss runs every
+// restorer, after its preparation and before the statement that found it lost.
+using RestauradorSessao = void (*)(Database& db);
+void registraRestauradorSessao(RestauradorSessao restaurador);
+void restauraEstadoSessao(Database& db);
+
 } // namespace kapro::db

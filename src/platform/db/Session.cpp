@@ -24,6 +24,8 @@ Registry& registry() {
 
 } // namespace
 
+bool DbHandle::perdida() const { return PQstatus(conn_) == CONNECTION_BAD; }
+
 Session& Session::defaultSession() { return named("Default"); }
 
 Session& Session::named(const QString& name) {

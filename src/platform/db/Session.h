@@ -42,8 +42,22 @@ public:
     }
     void lembraPreparacao(const Preparacao& p) {
         std::lock_guard lock(mutex_);
+        if (p.papelEstacao != preparacao_.papelEstacao || p.temEmpresa != preparacao_.temEmpresa ||
+            p.empresa != preparacao_.empresa)
+            ++geracao_;
         preparacao_ = p;
     }
+    // Changes whenever what a second connection must copy from this one changes: another
+    // preparation (the company), or this connection re-established after a loss. A label
+    // thread's idle connection made in an older generation is not used again.
+    std::uint64_t geracao() const { return geracao_.load(); }
+    void novaGeracao() { ++geracao_; }
+
+    // A statement found the connection lost and none has re-established it since.
+    bool perdida() const;
+
+    // Names of savepoints, unique on this connection.
+    std::uint64_t proximoSavepoint() { return ++savepoints_; }
 
 private:
     friend class Session;
@@ -53,6 +67,8 @@ private:
     std::atomic<std::int64_t> statements_{0};
     mutable std::recursive_mutex mutex_;
     Preparacao preparacao_;
+    std::atomic<std::uint64_t> geracao_{0};
+    std::atomic<std::uint64_t> savepoints_{0};
 };
 
 // A named group of connections and database components of the process. "Default" always

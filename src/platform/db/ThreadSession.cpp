@@ -8,6 +8,9 @@
 
 #include <libpq-fe.h>
 
+#include <poll.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <utility>
@@ -26,19 +29,45 @@ Session& sessaoTarefas() { return Session::named("Tarefas"); }
 struct Ociosa {
     const Database* principal;
     DbHandle* handle;
+    std::uint64_t geracao;  // of the station's connection when this one was prepared
 };
 std::mutex mutexOciosas;
 std::vector<Ociosa> ociosas;
 
-DbHandle* retiraOciosa(const Database* principal) {
-    std::lock_guard lock(mutexOciosas);
-    for (auto it = ociosas.begin(); it != ociosas.end(); ++it) {
-        if (it->principal != principal) continue;
-        DbHandle* h = it->handle;
-        ociosas.erase(it);
-        return h;
+// Whether an idle connection can still serve: the server may have ended it while it waited (a
+// restart), which the socket already tells without a round trip.
+// An idle connection has nothing to read unless the server has spoken on its own: its last
+// words before it closes (a restart, an ended session) or the close itself.
+bool ociosaViva(DbHandle* h) {
+    PGconn* c = h->conn();
+    if (PQstatus(c) != CONNECTION_OK || PQtransactionStatus(c) != PQTRANS_IDLE) return false;
+    pollfd p{PQsocket(c), POLLIN, 0};
+    if (p.fd < 0) return false;
+    return ::poll(&p, 1, 0) == 0;
+}
+
+// An idle connection prepared as the station's connection is now; those of an older
+// generation (another company, the station's connection re-established since) or that the
+// server ended are closed.
+DbHandle* retiraOciosa(const Database* principal, std::uint64_t geracao) {
+    std::vector<DbHandle*> fechar;
+    DbHandle* achada = nullptr;
+    {
+        std::lock_guard lock(mutexOciosas);
+        for (auto it = ociosas.begin(); it != ociosas.end();) {
+            if (it->principal != principal || achada) {
+                ++it;
+                continue;
+            }
+            if (it->geracao == geracao && ociosaViva(it->handle))
+                achada = it->handle;
+            else
+                fechar.push_back(it->handle);
+            it = ociosas.erase(it);
+        }
     }
-    return nullptr;
+    for (DbHandle* h : fechar) sessaoTarefas().disconnect(h);
+    return achada;
 }
 
 // The station connection's own options, password included, as libpq reports them.
@@ -58,6 +87,7 @@ std::vector<std::pair<std::string, std::string>> parametrosDe(DbHandle& handle) 
 struct ThreadSessionScope::Impl {
     QString nome;
     Database* principal = nullptr;
+    std::uint64_t geracao = 0;
     std::unique_ptr<Database> propria;
     std::unique_lock<std::recursive_mutex> trava;
 };
@@ -68,7 +98,8 @@ ThreadSessionScope::ThreadSessionScope(const QString& databaseName) : d(new Impl
     if (!d->principal) throw DbError(QString("Banco de dados '%1' não existe").arg(databaseName));
     DbHandle& principal = d->principal->handle();
     try {
-        DbHandle* h = retiraOciosa(d->principal);
+        d->geracao = principal.geracao();
+        DbHandle* h = retiraOciosa(d->principal, d->geracao);
         const bool nova = !h;
         if (nova) h = sessaoTarefas().connect(parametrosDe(principal));
         d->propria = std::make_unique<Database>(databaseName, &sessaoTarefas());
@@ -113,7 +144,7 @@ ThreadSessionScope::~ThreadSessionScope() {
         return;
     }
     std::lock_guard lock(mutexOciosas);
-    ociosas.push_back({d->principal, h});
+    ociosas.push_back({d->principal, h, d->geracao});
 }
 
 bool ThreadSessionScope::ownConnection() const { return d->propria != nullptr; }

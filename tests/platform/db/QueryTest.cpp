@@ -109,3 +109,52 @@ TEST_F(QueryTest, ClosingTheDatabaseClosesItsQueriesAndKeepsTheBorrowedConnectio
     db->attach(handle);
     EXPECT_EQ(scalar("SELECT 2"), "2");
 }
+
+TEST_F(QueryTest, AStoredStatementRunsAloneAndReadOnlyInOneFlight) {
+    const QString escrita = "INSERT INTO kapro.clausula_in (chave, numero) VALUES (77, 1)";
+    struct Caso {
+        const char* nome;
+        QString sql;
+        bool aceito;
+    } casos[] = {
+        {"a query", "SELECT 7 AS n", true},
+        {"a query with its parameter", "SELECT CAST(:v AS int) AS n", true},
+        {"a second statement after the query", "SELECT 7 AS n; " + escrita, false},
+        {"a write", escrita + " RETURNING chave", false},
+        {"a write inside a query", "WITH x AS (" + escrita + " RETURNING chave) SELECT chave AS n FROM x", false},
+    };
+    exec("ROLLBACK");
+    for (const bool naTransacao : {false, true}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.nome) + (naTransacao ? ", inside the caller's transaction" : ", alone"));
+            if (naTransacao) {
+                exec("BEGIN");
+                exec("INSERT INTO kapro.clausula_in (chave, numero) VALUES (78, 1)");
+            }
+            const auto antes = handle->statementCount();
+            Query q(db.get());
+            q.setSql(c.sql);
+            q.setStoredStatement(true);
+            if (q.findParam("v")) q.paramByName("v").setAsInteger(7);
+            bool aceito = true;
+            try {
+                q.open();
+                EXPECT_EQ(q.fieldByName("n").asInteger(), 7);
+                EXPECT_EQ(handle->statementCount(), antes + 1) << "one flight";
+            } catch (const DbError&) {
+                aceito = false;
+            }
+            EXPECT_EQ(aceito, c.aceito);
+            EXPECT_EQ(scalar("SELECT count(*) FROM kapro.clausula_in WHERE chave = 77"), "0");
+            if (naTransacao) {
+                // The caller's transaction goes on as it was: its work kept, writable.
+                EXPECT_EQ(scalar("SELECT count(*) FROM kapro.clausula_in WHERE chave = 78"), "1");
+                EXPECT_NO_THROW(exec("INSERT INTO kapro.clausula_in (chave, numero) VALUES (79, 1)"));
+                exec("ROLLBACK");
+            } else {
+                EXPECT_FALSE(db->inTransaction());
+            }
+        }
+    }
+    exec("BEGIN");
+}

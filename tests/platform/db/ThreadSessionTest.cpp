@@ -3,17 +3,25 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
+#include "platform/db/SessaoEstacao.h"
 #include "platform/db/ThreadSession.h"
+#include "platform/db/Transaction.h"
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <atomic>
 #include <future>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
 using kapro::db::Database;
 using kapro::db::Query;
 using kapro::db::ThreadSessionScope;
+using kapro::db::Transaction;
 
 namespace {
 
@@ -165,4 +173,116 @@ TEST_F(ThreadSessionTest, WithoutASecondConnectionTheThreadSerialisesOnTheStatio
     estacaoPropria.reset();
     kapro::db::Session::defaultSession().disconnect(unica);
     kt::execSuper("postgres", QString("DROP ROLE \"%1\"").arg(usuario));
+}
+
+TEST_F(ThreadSessionTest, OnTheStationsOnlyConnectionAJobWaitsForTheWholeOfTheWindowsTransaction) {
+    const QString usuario = QString("KT_UNICA_JANELA_%1").arg(getpid());
+    kt::execSuper("postgres", QString("CREATE ROLE \"%1\" LOGIN NOINHERIT PASSWORD 'kapro' CONNECTION LIMIT 1; "
+                                      "GRANT kapro_user TO \"%1\"").arg(usuario));
+    kapro::db::DbHandle* unica = kt::connectOperator(*nome, 1, usuario);
+    db.reset();
+    auto estacao = std::make_unique<Database>("Data_Base");
+    estacao->attach(unica);
+
+    testing::internal::CaptureStderr();
+    std::optional<Transaction> janela(std::in_place, *estacao);
+    executa("INSERT INTO kapro.teste_tarefa VALUES ('janela')", estacao.get());
+    std::atomic<bool> comecou{false}, terminou{false};
+    std::thread tarefa([&] {
+        comecou = true;
+        ThreadSessionScope escopo;
+        Transaction t;
+        executa("INSERT INTO kapro.teste_tarefa VALUES ('tarefa')");
+        t.commit();
+        terminou = true;
+    });
+    while (!comecou) std::this_thread::yield();
+    // The job stays out while the window's transaction is open (a job let in would commit the
+    // window's half-done work with its own, or have its label undone with the window's).
+    QDeadlineTimer prazo(500);
+    while (!terminou && !prazo.hasExpired()) QThread::msleep(10);
+    EXPECT_FALSE(terminou);
+    EXPECT_EQ(valor("SELECT string_agg(origem, ',') FROM kapro.teste_tarefa", estacao.get()), "janela");
+    janela.reset();  // undone
+    tarefa.join();
+    testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(valor("SELECT string_agg(origem, ',') FROM kapro.teste_tarefa", estacao.get()), "tarefa");
+    estacao.reset();
+    kapro::db::Session::defaultSession().disconnect(unica);
+    kt::execSuper("postgres", QString("DROP ROLE \"%1\"").arg(usuario));
+}
+
+TEST_F(ThreadSessionTest, ATransactionInsideAnotherIsASavepointThatGoesBackAlone) {
+    Transaction fora(*db);
+    EXPECT_FALSE(fora.nested());
+    executa("INSERT INTO kapro.teste_tarefa VALUES ('fora')", db.get());
+    {
+        Transaction desfeita(*db);
+        EXPECT_TRUE(desfeita.nested());
+        executa("INSERT INTO kapro.teste_tarefa VALUES ('desfeita')", db.get());
+        // A failure inside it spoils only the savepoint.
+        EXPECT_THROW(executa("SELECT 1 / 0", db.get()), std::exception);
+    }
+    {
+        Transaction mantida(*db);
+        executa("INSERT INTO kapro.teste_tarefa VALUES ('mantida')", db.get());
+        {
+            Transaction dentro(*db);
+            executa("INSERT INTO kapro.teste_tarefa VALUES ('dentro')", db.get());
+            dentro.commit();
+        }
+        mantida.commit();
+    }
+    {
+        // Kept inside, then undone with its enclosing one.
+        Transaction externa(*db);
+        Transaction interna(*db);
+        executa("INSERT INTO kapro.teste_tarefa VALUES ('interna')", db.get());
+        interna.commit();
+        externa.rollback();
+    }
+    fora.commit();
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(valor("SELECT string_agg(origem, ',' ORDER BY origem) FROM kapro.teste_tarefa", db.get()), "dentro,fora,mantida");
+    {
+        Transaction semCommit(*db);
+        executa("INSERT INTO kapro.teste_tarefa VALUES ('perdida')", db.get());
+    }
+    EXPECT_EQ(valor("SELECT count(*) FROM kapro.teste_tarefa WHERE origem = 'perdida'", db.get()), "0");
+}
+
+TEST_F(ThreadSessionTest, AKeptConnectionFollowsTheSessionsCompany) {
+    QString antes, depois;
+    naTarefa([&] {
+        ThreadSessionScope escopo;
+        antes = valor("SELECT kapro.pkg_kapro__get_empresa()");
+    });
+    kapro::db::defineEmpresaSessao(*db, 1);
+    naTarefa([&] {
+        ThreadSessionScope escopo;
+        depois = valor("SELECT kapro.pkg_kapro__get_empresa()");
+    });
+    EXPECT_EQ(antes, "2");
+    EXPECT_EQ(depois, "1");
+}
+
+TEST_F(ThreadSessionTest, AKeptConnectionTheServerEndedIsNotUsed) {
+    QString pid;
+    naTarefa([&] {
+        ThreadSessionScope escopo;
+        pid = valor("SELECT pg_backend_pid()");
+    });
+    // The server restarts, say: the idle connection is ended while the station waits.
+    kt::execSuper("postgres", "SELECT pg_terminate_backend(" + pid + ")");
+    QDeadlineTimer prazo(10000);
+    while (!prazo.hasExpired() && valor("SELECT count(*) FROM pg_stat_activity WHERE pid = " + pid, db.get()) != "0")
+        QThread::msleep(20);
+    QString novo;
+    naTarefa([&] {
+        ThreadSessionScope escopo;
+        EXPECT_NO_THROW(novo = valor("SELECT pg_backend_pid()"));
+    });
+    EXPECT_FALSE(novo.isEmpty());
+    EXPECT_NE(novo, pid);
 }
