@@ -65,7 +65,8 @@ void TF_ImpressaoEtiquetas::BitBtn31Click(QObject* sender) {
 
     // 0. A weight of the scale is confirmed (or asked for) only while the scale is heard at
     //    this moment: a fault its timer has not told yet withdraws the offer now.
-    if (!respostaBalanca && (BitBtn3->isEnabled() || prix) && pesoDaBalanca() && !pesagem->ofertaViva()) {
+    if (!respostaBalanca && (BitBtn3->isEnabled() || prix) && !Edit2->text().trimmed().isEmpty() &&
+        pesoDaBalanca() && !pesagem->ofertaViva()) {
         registra("ConfirmacaoSemBalanca");
         pesagem->confereAgora();
         BitBtn3->setEnabled(false);
