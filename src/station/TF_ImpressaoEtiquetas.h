@@ -296,6 +296,7 @@ public:
     QCheckBox* b_Liga;
     Lampada* LedConfirma;
     Lampada* StatusBalanca;
+    QLabel* lblEstadoBalanca;     // the scale's fault and retries, beside its lamp
     QSpinBox* DravikSpinEdit1;    // pieces
     QDateEdit* DravikDateTimeEdit1; // print date
     QCheckBox* Checkbox_Data;
@@ -392,6 +393,11 @@ public:
     // The station's state at a scale reading, and what the window does with a reading.
     ContextoPesagem contextoPesagem() const;
     void AplicaLeitura(const ResultadoLeitura& r);
+    // The scale's state as the window shows it: the lamp, the status text and, in a fault,
+    // no offer and no weights.
+    void AplicaEstadoBalanca();
+    // The weight in force comes from the scale (not the standard weight, a station with a scale).
+    bool pesoDaBalanca() const;
     // Empties the scale port's buffers when it is connected.
     void LimpaBuffersBalanca();
     // A request/response scale waits for the next weight: the confirm button offers the request.

@@ -63,6 +63,18 @@ void TF_ImpressaoEtiquetas::BitBtn31Click(QObject* sender) {
     confirmando_ = true;
     AoFinal fim{[this, confirmandoAntes] { confirmando_ = confirmandoAntes; }};
 
+    // 0. A weight of the scale is confirmed (or asked for) only while the scale is heard at
+    //    this moment: a fault its timer has not told yet withdraws the offer now.
+    if (!respostaBalanca && (BitBtn3->isEnabled() || prix) && !Edit2->text().trimmed().isEmpty() &&
+        pesoDaBalanca() && !pesagem->ofertaViva()) {
+        registra("ConfirmacaoSemBalanca");
+        pesagem->confereAgora();
+        BitBtn3->setEnabled(false);
+        LedConfirma->setAcesa(false);
+        vContinuar = true;
+        return;
+    }
+
     // 1. A request/response scale is asked for its weight; the answer confirms.
     if (prix && !respostaBalanca && !CheckBox5->isChecked()) {
         Nova_Pesagem = true;

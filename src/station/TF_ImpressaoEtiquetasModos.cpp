@@ -61,7 +61,8 @@ void TF_ImpressaoEtiquetas::B_ProducaoClick() {
     parametroPeriferico = CarregaParametrizacaoPeriferico(empresa(), NomeEstacao(), item);
     if (parametroPeriferico.TerminalSemPortaSerial == 0) {
         if (parametroPeriferico.TipoRotinaBalanca == "G") ConfiguraRotinaBalanca();
-        if (!pesagem->conectada()) ConectaBalanca();
+        // A scale in fault is being retried already, with no warning box.
+        if (!pesagem->conectada() && pesagem->estado() != EstadoBalanca::Falha) ConectaBalanca();
         if (!ComPortLeitor->isOpen()) ConectaLeitorSerial();
     }
     Nova_Pesagem = true;

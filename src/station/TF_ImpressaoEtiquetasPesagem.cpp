@@ -69,6 +69,8 @@ void TF_ImpressaoEtiquetas::ligaPesagem() {
     pesagem->setResolvePorta(DispositivoDaPorta);
     connect(pesagem, &PesagemBalanca::leitura, this, &TF_ImpressaoEtiquetas::AplicaLeitura);
     connect(pesagem, &PesagemBalanca::conexaoMudou, StatusBalanca, &Lampada::setAcesa);
+    // A scale no longer heard: no offer, no weights, the state in the status area; never a box.
+    connect(pesagem, &PesagemBalanca::estadoMudou, this, &TF_ImpressaoEtiquetas::AplicaEstadoBalanca);
     connect(pesagem, &PesagemBalanca::aviso, this, [this](const QString& texto) {
         kapro::ui::messageBox(texto, MensagensBalanca::TituloAdvertencia(), {"OK"}, "aviso", this);
     });
@@ -169,22 +171,61 @@ void TF_ImpressaoEtiquetas::Liga() {
     habilita_botao = 0;
     BitBtn3->setEnabled(false);
     ApagaArquivoBalanca(login()->arquivo_balanca);
+    if (!login()->arquivo_balanca.isEmpty()) pesagem->vigiaArquivo(true);
 }
 
 void TF_ImpressaoEtiquetas::Desliga() {
     registra("Desliga");
     Timer2->stop();
+    pesagem->vigiaArquivo(false);
 }
 
 void TF_ImpressaoEtiquetas::Timer1Timer() {
-    StatusBalanca->setAcesa(pesagem->conectada());
+    StatusBalanca->setAcesa(pesagem->conectada() && pesagem->estado() != EstadoBalanca::Falha);
 }
 
 void TF_ImpressaoEtiquetas::Timer2Timer() {
     const QString arquivo = login()->arquivo_balanca;
-    if (Edit2->text().trimmed().isEmpty() || arquivo.isEmpty() || !QFile::exists(arquivo)) return;
+    if (arquivo.isEmpty()) return;
+    if (Edit2->text().trimmed().isEmpty() || !QFile::exists(arquivo)) {
+        // Not read without a product, but the other program is heard all the same.
+        pesagem->confereArquivo(arquivo);
+        return;
+    }
     if (!verifica_tara) Atualiza_Tara();
     pesagem->leArquivoBalanca(arquivo);
+}
+
+bool TF_ImpressaoEtiquetas::pesoDaBalanca() const {
+    return parametrizado && parametroPeriferico.TerminalSemPortaSerial == 0 && !CheckBox5->isChecked();
+}
+
+void TF_ImpressaoEtiquetas::AplicaEstadoBalanca() {
+    if (destruida_) return;
+    const EstadoBalanca estado = pesagem->estado();
+    const QString texto = pesagem->textoEstado();
+    lblEstadoBalanca->setText(texto);
+    lblEstadoBalanca->setVisible(!texto.isEmpty());
+    StatusBalanca->setToolTip(texto.isEmpty() ? QStringLiteral("Balança conectada") : texto);
+    const bool falha = estado == EstadoBalanca::Falha;
+    StatusBalanca->setAcesa(!falha && (pesagem->conectada() || !login_->arquivo_balanca.isEmpty()) &&
+                            estado != EstadoBalanca::Parada);
+    if (!pesoDaBalanca()) return;
+    if (falha) {
+        // The weights shown were the scale's: none is reported now.
+        lblPesoBruto->clear();
+        lblPesoLiquido->clear();
+        Peso_Gravar = 0;
+        temPesoBalanca_ = false;
+        liquidoBalancaMostrado_.clear();
+        BitBtn3->setEnabled(false);
+        LedConfirma->setAcesa(false);
+        return;
+    }
+    // Back: a request/response scale waits to be asked again.
+    if (estado == EstadoBalanca::Conectada && parametroPeriferico.protocoloBalancaPrix == 1 &&
+        !Edit2->text().trimmed().isEmpty())
+        AplicaLeitura(DecodificadorBalanca::AguardandoPesagem('.'));
 }
 
 bool TF_ImpressaoEtiquetas::TestaReal(const QString& Linha) const {
@@ -352,6 +393,13 @@ void TF_ImpressaoEtiquetas::AplicaLeitura(const ResultadoLeitura& r) {
     if (!leitorPacoteAnexado) return;
     if (!r.erro.isEmpty()) {
         kapro::ui::messageBox(r.erro, windowTitle(), {"OK"}, "erro", this);
+        return;
+    }
+    // A scale in fault offers nothing and shows no weight (a request/response scale's
+    // "Aguardando pesagem..." neither): only a reading of the scale brings it back.
+    if (!r.lido && pesoDaBalanca() && pesagem->estado() == EstadoBalanca::Falha) {
+        BitBtn3->setEnabled(false);
+        LedConfirma->setAcesa(false);
         return;
     }
     if (r.lido && login_->arquivo_balanca.isEmpty()) {

@@ -285,6 +285,15 @@ void TF_ImpressaoEtiquetas::montaTela() {
     gw->addWidget(cmbBalanca, 0, 1);
     gw->addWidget(StatusBalanca, 0, 2);
     gw->addWidget(b_Liga, 0, 3);
+    lblEstadoBalanca = rotulo(pesagem, "lblEstadoBalanca");
+    lblEstadoBalanca->setWordWrap(true);
+    {
+        QPalette p = lblEstadoBalanca->palette();
+        p.setColor(QPalette::WindowText, QColor(190, 0, 0));
+        lblEstadoBalanca->setPalette(p);
+    }
+    gw->addWidget(lblEstadoBalanca, 0, 4);
+    lblEstadoBalanca->hide();
     lblPesoBruto = visor(pesagem, "lblPesoBruto");
     lblPesoLiquido = visor(pesagem, "lblPesoLiquido");
     gw->addWidget(rotulo(pesagem, "lblTituloBruto", "Peso Bruto"), 1, 0);

@@ -17,7 +17,8 @@ CanalBalanca::CanalBalanca(QObject* parent)
     connect(tcp_, &QTcpSocket::errorOccurred, this, &CanalBalanca::avisaEstado);
     // A serial device that goes away (a cable pulled, a pseudo-terminal closed) ends the connection.
     connect(serial_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
-        if (e == QSerialPort::ResourceError && serial_->isOpen()) {
+        // A pseudo-terminal whose other end closed may tell it as a read error.
+        if ((e == QSerialPort::ResourceError || e == QSerialPort::ReadError) && serial_->isOpen()) {
             serial_->close();
             avisaEstado();
         }

@@ -209,6 +209,9 @@ ResultadoLeitura DecodificadorBalanca::LeituraDigitron(const QString& vString, c
     const QString Linha = Copia(v, i, f - 1); // the start character is kept
 
     const QString bruto = Copia(Linha, parametros_.PosicoesInicioPeso, parametros_.TamanhoString);
+    // A weight wider than its field is no weight: its digits cut out would be another one.
+    const QString depois = Copia(Linha, qsizetype(parametros_.PosicoesInicioPeso) + parametros_.TamanhoString, 1);
+    if (!depois.isEmpty() && depois.at(0).isDigit()) return r;
     const QString campo = SomenteNumeros(bruto);
     bool ok = false;
     double numero = LeNumeroPeso(campo, c.separadorDecimal, &ok);

@@ -9,16 +9,24 @@
 //   connect(pesagem, &PesagemBalanca::aviso, ...);   // warning box, MensagensBalanca::TituloAdvertencia()
 //   connect(pesagem, &PesagemBalanca::balancaNaoLocalizada, ...);
 //   connect(pesagem, &PesagemBalanca::portaDetectada, ...);  // store the port for the scale item
+//   connect(pesagem, &PesagemBalanca::estadoMudou, ...);     // a fault: withdraw, blank; status area
+//
+// A scale that stops being heard (channel lost, silence, a request unanswered) is a fault
+// (VigiaBalanca): estadoMudou tells the window, and the same port is tried again every
+// interval, with no warning box, until the scale is heard again.
 
 #include "CanalBalanca.h"
 #include "DecodificadorBalanca.h"
 #include "DeteccaoPorta.h"
 #include "LeitorPacotes.h"
+#include "VigiaBalanca.h"
 
 #include <QMetaType>
 #include <QObject>
 
 #include <functional>
+
+class QTimer;
 
 Q_DECLARE_METATYPE(ResultadoLeitura)
 
@@ -55,6 +63,24 @@ public:
     // Timer2 tick with a scale file: reads and deletes the file, decodes its line. Nothing
     // happens without a file.
     void leArquivoBalanca(const QString& caminho);
+    // The scale file is watched (weighing switched on) or paused (switched off): while
+    // watched, a file missing for longer than the limit, or unreadable, is a fault.
+    void vigiaArquivo(bool ligado);
+    // Timer2 tick without reading: a file present is the other program alive.
+    void confereArquivo(const QString& caminho);
+
+    // The scale's state, and whether its offer may stand at this moment.
+    EstadoBalanca estado() const { return vigia_.estado(); }
+    MotivoFalha motivoFalha() const { return vigia_.motivo(); }
+    bool ofertaViva() const;
+    // Applies the rules at once (a silence past its limit becomes a fault now).
+    void confereAgora() { confere(); }
+    // What the status area says (empty when all is well).
+    QString textoEstado() const;
+    // The limits of silence, answer and retry (tests shorten them).
+    void setLimites(const LimitesVigia& l) { vigia_.setLimites(l); }
+    // The clock of the rules (milliseconds of a steady clock); tests may give their own.
+    void setRelogio(std::function<qint64()> relogio) { relogio_ = std::move(relogio); }
 
     DecodificadorBalanca& decodificador() { return decodificador_; }
     CanalBalanca& canal() { return canal_; }
@@ -71,11 +97,21 @@ signals:
     void balancaNaoLocalizada(const QString& texto);
     // Detection found the scale on another port: store it for the scale item.
     void portaDetectada(const QString& porta);
+    // The scale's state changed (see VigiaBalanca): a fault withdraws the offer and blanks the
+    // weights; back to Conectada, a request/response scale waits to be asked again.
+    void estadoMudou(EstadoBalanca estado, MotivoFalha motivo);
 
 private:
     void pacoteSerial(const QString& pacote);
     void dadosCanal(const QByteArray& dados);
     void publica(const ResultadoLeitura& r);
+    void canalMudou(bool conectado);
+    void confere();
+    void tentaDeNovo();
+    void avisaSe(bool mudou);
+    qint64 agora() const;
+    // Opens the serial device without warnings (the retries).
+    bool abreSerial(const QString& dispositivo, const ConfiguracaoSerial& c, QString* aviso);
     ContextoPesagem contexto() const { return contexto_ ? contexto_() : ContextoPesagem{}; }
     QString dispositivo(const QString& nome) const { return resolve_ ? resolve_(nome) : nome; }
 
@@ -87,4 +123,17 @@ private:
     QString arquivoPortas_;
     int tentativas_ = 31;
     int pausaMs_ = 4;
+    VigiaBalanca vigia_;
+    QTimer* relogioVigia_;
+    std::function<qint64()> relogio_;
+    // The scale file's weighing is switched off: nothing is read, nothing times out.
+    bool arquivoPausado_ = false;
+    // While the scale is opened or closed on purpose, the channel's changes are no fault.
+    bool operando_ = false;
+    // What the retries open again: the serial device and its settings, or the TCP address.
+    bool ultimoTcp_ = false;
+    QString ultimoDispositivo_;
+    ConfiguracaoSerial ultimaConfiguracao_;
+    QString ultimoHost_;
+    quint16 ultimaPortaTcp_ = 0;
 };

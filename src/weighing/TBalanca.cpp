@@ -5,7 +5,26 @@
 #include <climits>
 #include <cmath>
 
+namespace {
+
+// Only control characters (the end character, CR, LF) and spaces.
+bool SoFimDeQuadro(const QString& resto) {
+    for (const QChar ch : resto)
+        if (ch.unicode() >= 0x20 && ch != ' ') return false;
+    return true;
+}
+
+} // namespace
+
 TBalanca::TBalanca() = default;
+
+bool TBalanca::PesoCabeNoCampo(const QString& s) const {
+    QString linha = s;
+    linha.remove('\r').remove('\n');
+    const qsizetype depois = qsizetype(FPosicaoInicioPeso) + FTamanhoPeso - 1; // 0-based index after the field
+    if (FPosicaoInicioPeso < 1 || FTamanhoPeso < 1 || depois >= linha.size()) return true;
+    return !linha.at(depois).isDigit();
+}
 
 QString TBalanca::RetornaCaracterEstabilizacao(const QString& s) const {
     return Copia(s, FPosicaoCaracterEstabilizacao < 1 ? s.size() + 1 : FPosicaoCaracterEstabilizacao, 1);
@@ -39,8 +58,16 @@ double TBalanca::LePesoPosicional(const QString& s, bool* lido) const {
 void TBalanca::processarString(const QString& stringBalanca) {
     FStringProcessada = false;
     QString s = stringBalanca;
-    if (FTamanhoBuffer >= 1 && s.size() > FTamanhoBuffer) s.truncate(FTamanhoBuffer);
     if (FTamanhoBuffer > 0 && s.size() < FTamanhoBuffer) return;
+    // What the scale sends beyond its frame may only be the frame's end (end character, line
+    // end): anything more is a frame longer than the scale's, never a weight.
+    if (FTamanhoBuffer >= 1 && s.size() > FTamanhoBuffer) {
+        if (!SoFimDeQuadro(s.mid(FTamanhoBuffer))) return;
+        s.truncate(FTamanhoBuffer);
+    }
+    // A free frame: digits that run on past the weight field mean a weight wider than the
+    // field, whose digits cut out would be another weight (E99999999999 is no 999.999 kg).
+    if (FTamanhoBuffer <= 0 && !PesoCabeNoCampo(s)) return;
 
     bool lido = false;
     const double peso = LePesoPosicional(s, &lido);

@@ -13,8 +13,9 @@ public:
     TBalanca();
 
     // Decodes one frame into Peso and PesoEstavel. StringProcessada tells whether it did:
-    // a frame shorter than TamanhoBuffer or with an unreadable weight changes nothing, and
-    // is no repetition of the previous weight.
+    // a frame shorter than TamanhoBuffer, longer than it (beyond its end characters), with a
+    // weight wider than its field (a free frame) or with an unreadable weight changes
+    // nothing, and is no repetition of the previous weight.
     void processarString(const QString& stringBalanca);
     // The weight field of the frame (CR and LF removed first) divided by 10^CasasDecimaisPeso.
     // An unreadable field (a sign, letters, inner spaces, nothing) gives the previous weight,
@@ -25,6 +26,9 @@ public:
     // not include. Empty while no whole frame has arrived. The buffer keeps at most its last
     // 200 characters.
     QString geraStringLeitura(const QString& str);
+    // False when a digit follows the weight field (CR and LF removed first): the scale's
+    // number is wider than the field.
+    bool PesoCabeNoCampo(const QString& s) const;
     // The character of the frame at PosicaoCaracterEstabilizacao; empty when the frame is shorter.
     QString RetornaCaracterEstabilizacao(const QString& s) const;
 

@@ -85,6 +85,54 @@ TEST_F(PesagemTest, AStableWeightIsOfferedAndAMovingOneWithdrawnOnSerialAndTcp) 
     }
 }
 
+TEST_F(PesagemTest, AScaleThatGoesAwayOffersNothingAndIsReadAgainWhenBackOnTheSamePath) {
+    abreEstacao("OPERADOR", [&](TF_ImpressaoEtiquetas* e) {
+        auto sim = balancaSerial("generic", "stable 19.85", "COM1", false);
+        tecla(e, Qt::Key_F1);
+        digitaProduto(e, "1001");
+        ASSERT_TRUE(espera([&] { return oferecido(e); }));
+        EXPECT_EQ(e->lblPesoBruto->text(), "19.850");
+        EXPECT_TRUE(e->lblEstadoBalanca->isHidden());
+        const size_t antes = dialogos.shown.size();
+
+        // Unplugged: the offer, the weights and the lamps go at once; the status area tells why.
+        sim->mata();
+        ASSERT_TRUE(espera([&] { return !oferecido(e); }));
+        EXPECT_EQ(e->lblPesoBruto->text(), "");
+        EXPECT_EQ(e->lblPesoLiquido->text(), "");
+        EXPECT_FALSE(e->LedConfirma->acesa());
+        e->Timer1Timer();
+        EXPECT_FALSE(e->StatusBalanca->acesa());
+        EXPECT_FALSE(e->lblEstadoBalanca->isHidden());
+        EXPECT_TRUE(e->lblEstadoBalanca->text().startsWith("Balança sem comunicação (COM1)"))
+            << e->lblEstadoBalanca->text().toStdString();
+        tecla(e, Qt::Key_F5);
+        EXPECT_EQ(impressas(e), 0);
+        // Even an offer still on the screen is refused by the confirmation itself.
+        e->lblPesoBruto->setText("19.850");
+        e->lblPesoLiquido->setText("18.800");
+        e->BitBtn3->setEnabled(true);
+        e->LedConfirma->setAcesa(true);
+        tecla(e, Qt::Key_F5);
+        EXPECT_EQ(impressas(e), 0);
+        EXPECT_FALSE(oferecido(e));
+        EXPECT_TRUE(e->chamadas.contains("ConfirmacaoSemBalanca"));
+
+        // Plugged in again on the same path: read again with nothing done at the station.
+        sim = balancaSerial("generic", "stable 20.35", "COM1", false);
+        ASSERT_TRUE(espera([&] { return oferecido(e) && e->lblPesoBruto->text() == "20.350"; }, 15000))
+            << e->lblEstadoBalanca->text().toStdString();
+        EXPECT_TRUE(e->lblEstadoBalanca->isHidden());
+        e->Timer1Timer();
+        EXPECT_TRUE(e->StatusBalanca->acesa());
+        EXPECT_TRUE(mostrados(antes).isEmpty()) << "no box while the scale was away: "
+                                                << mostrados(antes).join(" / ").toStdString();
+        tecla(e, Qt::Key_F5);
+        ASSERT_EQ(impressas(e), 1);
+        EXPECT_DOUBLE_EQ(e->ultimaPesagemConfirmada.pesoBruto, 20.35);
+    });
+}
+
 TEST_F(PesagemTest, ABoxLeftOnTheScaleWhenWeighingIsSwitchedOnIsNotTaken) {
     abreEstacao("OPERADOR", [&](TF_ImpressaoEtiquetas* e) {
         // The serial scale speaks the Lider frames with its own routine.
@@ -275,6 +323,42 @@ TEST_F(PesagemTest, ARequestResponseScaleIsAskedByTheConfirmButtonAndItsAnswerCo
         tecla(e, Qt::Key_F5);
         ASSERT_TRUE(espera([&] { return impressas(e) == 2; }));
         EXPECT_DOUBLE_EQ(e->ultimaPesagemConfirmada.pesoBruto, 8.25);
+    });
+}
+
+TEST_F(PesagemTest, ARequestResponseScaleWaitsForItsAnswerUntilItsTimeIsUpThenIsAskedAgain) {
+    abreEstacao("OPERADOR", [&](TF_ImpressaoEtiquetas* e) {
+        exec("UPDATE kapro_pcp.parametro_balanca_item SET protocolo_captura_peso = 1, comando_leitura_balanca = 5 "
+             "WHERE id_parametro_balanca_item = 21");
+        const QString link = pasta->caminho("balanca-COM1");
+        // The second answer comes far too late; the third request is answered at once.
+        SimuladorEstacao sim({"--model", "generic", "--link", link, "--request", "5", "stable 7.5; wait 600000; stable 8.25"});
+        pasta->mapeia({{"COM1", link}});
+        e->TimerEtiquetaLida->setInterval(50);
+        tecla(e, Qt::Key_F1);
+        digitaProduto(e, "1001");
+        tecla(e, Qt::Key_F5);
+        ASSERT_TRUE(espera([&] { return impressas(e) == 1; }));
+        ASSERT_TRUE(espera([&] { return e->lblPesoBruto->text() == "Aguardando pesagem..." && oferecido(e); }));
+        const size_t antes = dialogos.shown.size();
+
+        tecla(e, Qt::Key_F5);
+        EXPECT_EQ(e->lblPesoBruto->text(), "Aguardando pesagem...") << "kept while the answer is due";
+        ASSERT_TRUE(espera([&] { return !oferecido(e); }));
+        EXPECT_EQ(e->lblPesoBruto->text(), "");
+        EXPECT_EQ(e->lblPesoLiquido->text(), "");
+        EXPECT_TRUE(e->lblEstadoBalanca->text().startsWith("Balança não respondeu ao pedido de peso"))
+            << e->lblEstadoBalanca->text().toStdString();
+        tecla(e, Qt::Key_F5);
+        EXPECT_EQ(impressas(e), 1) << "nothing asked nor labelled while in fault";
+
+        // The port is opened again by itself: the scale may be asked again.
+        ASSERT_TRUE(espera([&] { return e->lblPesoBruto->text() == "Aguardando pesagem..." && oferecido(e); }));
+        EXPECT_TRUE(e->lblEstadoBalanca->isHidden());
+        tecla(e, Qt::Key_F5);
+        ASSERT_TRUE(espera([&] { return impressas(e) == 2; }));
+        EXPECT_DOUBLE_EQ(e->ultimaPesagemConfirmada.pesoBruto, 8.25);
+        EXPECT_TRUE(mostrados(antes).isEmpty()) << mostrados(antes).join(" / ").toStdString();
     });
 }
 

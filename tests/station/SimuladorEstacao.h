@@ -20,9 +20,15 @@ public:
         endereco_ = QString::fromLocal8Bit(processo_.readLine()).trimmed();
     }
     ~SimuladorEstacao() {
+        if (processo_.state() == QProcess::NotRunning) return;
         processo_.terminate();
         if (!processo_.waitForFinished(3000)) processo_.kill();
         processo_.waitForFinished(3000);
+    }
+    // The scale unplugged: killed with no goodbye (its link is left behind).
+    void mata() {
+        processo_.kill();
+        processo_.waitForFinished(5000);
     }
     SimuladorEstacao(const SimuladorEstacao&) = delete;
     SimuladorEstacao& operator=(const SimuladorEstacao&) = delete;

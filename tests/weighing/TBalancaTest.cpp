@@ -97,7 +97,7 @@ TEST(TBalanca, QuadroCurtoOuIlegivelNaoMudaNada) {
     ASSERT_TRUE(b.StringProcessada());
     EXPECT_DOUBLE_EQ(b.Peso(), 12.345);
     EXPECT_TRUE(b.PesoEstavel());
-    for (const QString& ruim : {QString("E01234"), QString("I0x2345")}) {
+    for (const QString& ruim : {QString("E01234"), QString("I0x2345"), QString("I0123456"), QString("I012345xx")}) {
         SCOPED_TRACE(ruim.toStdString());
         b.processarString(ruim);
         EXPECT_FALSE(b.StringProcessada());
