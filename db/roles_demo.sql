@@ -13,12 +13,28 @@
 -- o retira de PUBLIC e o dá só aos operadores que o kapro-admin cadastra, de
 -- modo que um login de demonstração é recusado ali.
 
+-- Só mexe em papéis seus: um papel já existente com o nome de um login de
+-- demonstração que não seja membro direto de kapro_demonstracao (um usuário
+-- de uma planta, por exemplo) faz o script parar antes de mudar qualquer coisa,
+-- sem trocar a senha dele.
+
 \set ON_ERROR_STOP 1
 
 DO $$
+DECLARE
+    v_alheios text;
 BEGIN
     IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'kapro_user') THEN
         RAISE EXCEPTION 'Execute db/roles.sql antes de db/roles_demo.sql';
+    END IF;
+    SELECT string_agg(r.rolname, ', ' ORDER BY r.rolname) INTO v_alheios
+      FROM pg_roles r
+     WHERE r.rolname IN ('OPERADOR', 'SUPERVISOR', 'SEMDIREITO', 'SEMESTORNO', 'SEMACESSO')
+       AND NOT EXISTS (SELECT 1 FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid
+                        WHERE m.member = r.oid AND g.rolname = 'kapro_demonstracao');
+    IF v_alheios IS NOT NULL THEN
+        RAISE EXCEPTION 'Já existem neste cluster papéis com nomes de logins de demonstração que não são de demonstração: %. Nada foi alterado.', v_alheios
+            USING HINT = 'Os logins de demonstração (senha kapro) são só para o cluster da demonstração e dos testes, nunca para o de uma planta.';
     END IF;
     IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'kapro_demonstracao') THEN
         CREATE ROLE kapro_demonstracao NOLOGIN;

@@ -19,7 +19,15 @@
 
 namespace {
 constexpr int intervaloMs = 100;
-constexpr int limiteTicks = 300; // 30 s for each step
+
+// Each step waits for something the station does (a window, a field, a weight, a label it
+// reports printed), however long a busy machine takes; the limit only ends a run that went
+// wrong. KAPRO_PILOTO_LIMITE_S changes it.
+qint64 limiteEtapaMs() {
+    bool ok = false;
+    const int s = qEnvironmentVariableIntValue("KAPRO_PILOTO_LIMITE_S", &ok);
+    return (ok && s > 0 ? s : 300) * 1000LL;
+}
 } // namespace
 
 Autopilot::Autopilot(QString senha, QString pasta, QString produto, int caixas, QObject* parent)
@@ -31,7 +39,69 @@ Autopilot::Autopilot(QString senha, QString pasta, QString produto, int caixas, 
 
 void Autopilot::inicia() {
     QDir().mkpath(pasta_);
+    desde_.start();
     timer_->start();
+}
+
+void Autopilot::vaiPara(Passo passo) {
+    passo_ = passo;
+    espera_ = 0;
+    desde_.restart();
+}
+
+QString Autopilot::aguardando() const {
+    switch (passo_) {
+    case Passo::Login: return "a janela de login com o campo da senha";
+    case Passo::Estacao: return "a janela da estação aberta";
+    case Passo::Liberada: return "F1 liberar o campo do produto";
+    case Passo::Produto: return QString("a ordem e a descrição do produto %1").arg(produto_);
+    case Passo::Peso:
+    case Passo::Multiplas: return "a balança oferecer um peso (F5 habilitado e peso bruto maior que zero)";
+    case Passo::Confirmacao: return "a estação dizer o que a pesagem confirmada mandou imprimir";
+    case Passo::Impressa: return "a estação dizer que a etiqueta da caixa foi impressa";
+    case Passo::Quantidade: return "o diálogo de quantidade imprimir 2 etiquetas";
+    case Passo::Reprocesso: return "a estação pronta para F7 (o diálogo de quantidade fechado)";
+    case Passo::Identificacao: return QString("o diálogo de identificação aceitar a caixa %1 e fechar").arg(primeiraCaixa_);
+    case Passo::ReprocessoPeso:
+        return QString("a balança oferecer um peso para reprocessar a caixa %1 (F5 habilitado e peso bruto maior que zero)")
+            .arg(primeiraCaixa_);
+    case Passo::ReprocessoImpresso: return QString("a etiqueta que reprocessa a caixa %1 impressa").arg(primeiraCaixa_);
+    case Passo::Correcoes:
+        return QString("a reimpressão (F8) e o estorno (Alt+F11) da caixa %1, passo %2").arg(caixaCorrigida_).arg(etapaCorrecoes_);
+    case Passo::Leitura: return QString("a leitura da pré-etiqueta e a confirmação da sua caixa, passo %1").arg(etapaLeitura_);
+    case Passo::Concluido: return {};
+    }
+    return {};
+}
+
+void Autopilot::desiste() {
+    std::printf("Piloto: a etapa %d não terminou em %lld s: aguardava %s\n", int(passo_), desde_.elapsed() / 1000,
+                qPrintable(aguardando()));
+    if (QWidget* estacao = janela("F_ImpressaoEtiquetas")) {
+        auto texto = [estacao](const char* nome) {
+            auto* l = estacao->findChild<QLabel*>(nome);
+            return l ? l->text() : QString("?");
+        };
+        auto* confirma = estacao->findChild<QPushButton*>("BitBtn3");
+        auto* produto = estacao->findChild<QLineEdit*>("Edit2");
+        auto* ordem = estacao->findChild<QComboBox*>("cmbPrioridadeOP");
+        std::printf("Piloto: a estação mostrava: produto \"%s\", ordem \"%s\", bruto \"%s\", tara \"%s\", "
+                    "F5 %s, etiquetas impressas %d\n",
+                    produto ? qPrintable(produto->text()) : "?", ordem ? qPrintable(ordem->currentText()) : "?",
+                    qPrintable(texto("lblPesoBruto")), qPrintable(texto("lblTara")),
+                    confirma && confirma->isEnabled() ? "habilitado" : "desabilitado", impressas(estacao));
+    }
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) {
+            QStringList textos;
+            for (QLabel* l : w->findChildren<QLabel*>())
+                if (!l->text().trimmed().isEmpty()) textos << l->text().trimmed();
+            std::printf("Piloto: janela aberta: %s %s %s\n", qPrintable(w->objectName()), w->metaObject()->className(),
+                        qPrintable(textos.join(" | ").left(200)));
+        }
+    timer_->stop();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) w->close();
 }
 
 QWidget* Autopilot::janela(const char* nome) {
@@ -83,21 +153,8 @@ bool Autopilot::respondeMensagem() {
 }
 
 void Autopilot::tick() {
-    if (++espera_ > limiteTicks) {
-        std::printf("Piloto: a etapa %d não terminou a tempo\n", int(passo_));
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible()) {
-                QStringList textos;
-                for (QLabel* l : w->findChildren<QLabel*>())
-                    if (!l->text().trimmed().isEmpty()) textos << l->text().trimmed();
-                std::printf("Piloto: janela aberta: %s %s %s\n", qPrintable(w->objectName()), w->metaObject()->className(),
-                            qPrintable(textos.join(" | ").left(200)));
-            }
-        timer_->stop();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible()) w->close();
-        return;
-    }
+    ++espera_;
+    if (desde_.elapsed() > limiteEtapaMs()) return desiste();
     switch (passo_) {
     case Passo::Login:
         if (QWidget* login = janela("F_ImpressaoEtiquetasLogin")) {
@@ -108,8 +165,7 @@ void Autopilot::tick() {
             std::printf("Piloto: senha digitada no login\n");
             senha->setFocus();
             tecla(login, Qt::Key_Return);
-            passo_ = Passo::Estacao;
-            espera_ = 0;
+            vaiPara(Passo::Estacao);
         }
         return;
     case Passo::Estacao:
@@ -120,8 +176,7 @@ void Autopilot::tick() {
             salva(estacao, "estacao_bloqueada");
             tecla(estacao, Qt::Key_F1);
             if (producao) {
-                passo_ = Passo::Liberada;
-                espera_ = 0;
+                vaiPara(Passo::Liberada);
             }
         }
         return;
@@ -141,8 +196,7 @@ void Autopilot::tick() {
             for (QChar c : produto_) tecla(estacao, Qt::Key_0 + (c.unicode() - '0'), QString(c));
             tecla(estacao, Qt::Key_Return, "\r");
             std::printf("Piloto: produto %s digitado\n", qPrintable(produto_));
-            passo_ = Passo::Produto;
-            espera_ = 0;
+            vaiPara(Passo::Produto);
         }
         return;
     case Passo::Produto:
@@ -155,8 +209,7 @@ void Autopilot::tick() {
             std::printf("Piloto: produto %s na ordem %s\n", qPrintable(produto_), qPrintable(ordem->currentText()));
             std::printf("Piloto: %s, lote %s\n", qPrintable(descricao->text()), lote ? qPrintable(lote->text()) : "");
             salva(estacao, "estacao_produto");
-            passo_ = Passo::Peso;
-            espera_ = 0;
+            vaiPara(Passo::Peso);
         }
         return;
     case Passo::Peso:
@@ -165,8 +218,7 @@ void Autopilot::tick() {
         if (QWidget* estacao = janela("F_ImpressaoEtiquetas")) {
             impressasAntes_ = impressas(estacao);
             if (!confirmaPeso(estacao, pesadas_ == 0 ? "estacao_peso" : QString())) return;
-            passo_ = Passo::Confirmacao;
-            espera_ = 0;
+            vaiPara(Passo::Confirmacao);
         }
         return;
     case Passo::Confirmacao:
@@ -177,8 +229,7 @@ void Autopilot::tick() {
             if (pesagem.isEmpty()) return;
             std::printf("Piloto: pesagem confirmada: %s\n", qPrintable(pesagem));
             estacao->setProperty("pesagemConfirmada", QString());
-            passo_ = Passo::Impressa;
-            espera_ = 0;
+            vaiPara(Passo::Impressa);
         }
         return;
     case Passo::Impressa:
@@ -190,22 +241,21 @@ void Autopilot::tick() {
             if (primeiraCaixa_.isEmpty()) primeiraCaixa_ = caixa;
             std::printf("Piloto: etiqueta %s impressa\n", qPrintable(caixa));
             if (++pesadas_ == 1) salva(estacao, "estacao_confirmada");
-            espera_ = 0;
             if (pesadas_ < caixas_) {
-                passo_ = Passo::Peso;
+                vaiPara(Passo::Peso);
                 return;
             }
             // Multiple labels: the next weighing becomes two identical boxes.
             if (auto* multiplas = estacao->findChild<QCheckBox*>("CheckBox1"); multiplas && multiplas->isEnabled()) {
                 multiplas->setChecked(true);
                 std::printf("Piloto: múltiplas etiquetas ligado\n");
-                passo_ = Passo::Multiplas;
+                vaiPara(Passo::Multiplas);
                 return;
             }
             // Multiple labels go with a standard weight the operator may use; otherwise on to
             // reprocessing.
             std::printf("Piloto: múltiplas etiquetas indisponíveis nesta pesagem\n");
-            passo_ = Passo::Reprocesso;
+            vaiPara(Passo::Reprocesso);
         }
         return;
     case Passo::Multiplas:
@@ -213,8 +263,7 @@ void Autopilot::tick() {
         if (QWidget* estacao = janela("F_ImpressaoEtiquetas")) {
             impressasAntes_ = impressas(estacao);
             if (!confirmaPeso(estacao, {})) return;
-            passo_ = Passo::Quantidade;
-            espera_ = 0;
+            vaiPara(Passo::Quantidade);
         }
         return;
     case Passo::Quantidade:
@@ -248,25 +297,17 @@ void Autopilot::tick() {
                         qPrintable(ultimaCaixa(estacao)));
             salva(dialogo, "quantidade_etiquetas");
             if (sair) sair->click();
-            passo_ = Passo::Reprocesso;
-            espera_ = 0;
+            vaiPara(Passo::Reprocesso);
         }
         return;
     case Passo::Reprocesso:
         if (respondeMensagem()) return;
         if (janela("F_ImpressaoEtiquetaQuantidade")) return;
         if (QWidget* estacao = janela("F_ImpressaoEtiquetas")) {
-            // F7: the box to reprocess is asked for. On a line whose label panel takes F7 for
-            // order labels, the command's own button.
-            auto* painel = estacao->findChild<QWidget*>("pnlEtiqueta");
-            auto* botao = estacao->findChild<QPushButton*>("B_Reprocessamento");
-            if (painel && painel->isVisible() && botao)
-                QTimer::singleShot(0, botao, &QPushButton::click);
-            else
-                tecla(estacao, Qt::Key_F7);
+            // F7: the box to reprocess is asked for.
+            pedeReprocesso(estacao);
             std::printf("Piloto: F7 reprocessa a caixa %s\n", qPrintable(primeiraCaixa_));
-            passo_ = Passo::Identificacao;
-            espera_ = 0;
+            vaiPara(Passo::Identificacao);
         }
         return;
     case Passo::Identificacao:
@@ -292,20 +333,28 @@ void Autopilot::tick() {
             tecla(dialogo, Qt::Key_F5);
             return;
         }
-        if (reprocesso_) {
+        if (!reprocesso_) {
+            // A key sent while the window was busy can be lost: F7 again, as an operator would.
+            if (espera_ % 50 == 0 && !QApplication::activeModalWidget())
+                if (QWidget* estacao = janela("F_ImpressaoEtiquetas")) pedeReprocesso(estacao);
+            return;
+        }
+        {
             std::printf("Piloto: caixa %s identificada para reprocessar\n", qPrintable(primeiraCaixa_));
-            passo_ = Passo::ReprocessoPeso;
-            espera_ = 0;
+            vaiPara(Passo::ReprocessoPeso);
         }
         return;
     case Passo::ReprocessoPeso:
         if (respondeMensagem()) return;
-        if (janela("F_ImpressaoEtiquetasDetalhe")) return;
+        if (janela("F_ImpressaoEtiquetasDetalhe")) {
+            // Still (or again) asking for the box: the identification goes on.
+            vaiPara(Passo::Identificacao);
+            return;
+        }
         if (QWidget* estacao = janela("F_ImpressaoEtiquetas")) {
             impressasAntes_ = impressas(estacao);
             if (!confirmaPeso(estacao, {})) return;
-            passo_ = Passo::ReprocessoImpresso;
-            espera_ = 0;
+            vaiPara(Passo::ReprocessoImpresso);
         }
         return;
     case Passo::ReprocessoImpresso:
@@ -321,14 +370,12 @@ void Autopilot::tick() {
                         qPrintable(ultimaCaixa(estacao)));
             salva(estacao, "estacao_reprocesso");
             pesagemAnterior_ = estacao->property("pesagemConfirmada").toString();
-            passo_ = Passo::Correcoes;
-            espera_ = 0;
+            vaiPara(Passo::Correcoes);
         }
         return;
     case Passo::Correcoes:
         if (QWidget* estacao = janela("F_ImpressaoEtiquetas"); estacao && passoCorrecoes(estacao)) {
-            passo_ = Passo::Leitura;
-            espera_ = 0;
+            vaiPara(Passo::Leitura);
         }
         return;
     case Passo::Leitura:
@@ -340,6 +387,16 @@ void Autopilot::tick() {
         return;
     case Passo::Concluido: return;
     }
+}
+
+void Autopilot::pedeReprocesso(QWidget* estacao) {
+    // F7; on a line whose label panel takes F7 for order labels, the command's own button.
+    auto* painel = estacao->findChild<QWidget*>("pnlEtiqueta");
+    auto* botao = estacao->findChild<QPushButton*>("B_Reprocessamento");
+    if (painel && painel->isVisible() && botao)
+        QTimer::singleShot(0, botao, &QPushButton::click);
+    else
+        tecla(estacao, Qt::Key_F7);
 }
 
 int Autopilot::impressas(QWidget* estacao) { return estacao->property("etiquetasImpressas").toInt(); }

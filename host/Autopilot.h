@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -32,6 +33,11 @@ private:
         Multiplas, Quantidade, Reprocesso, Identificacao, ReprocessoPeso, ReprocessoImpresso, Correcoes, Leitura, Concluido
     };
     void tick();
+    // Moves to a step: what it waits for is said if it never comes.
+    void vaiPara(Passo passo);
+    QString aguardando() const;
+    // The step waited longer than the limit: says for what, and what the station shows.
+    void desiste();
     static QWidget* janela(const char* nome);
     void salva(QWidget* w, const QString& nome);
     void tecla(QWidget* janela, int key, const QString& texto = {});
@@ -45,6 +51,8 @@ private:
     // The reading box: a pre-label (F9), the internal labels of its pieces, the weight and F5;
     // true once its weighing was confirmed.
     bool passoLeitura(QWidget* estacao);
+    // Asks the station for the box to reprocess.
+    void pedeReprocesso(QWidget* estacao);
     // Types a code and Enter into a field.
     void digita(QWidget* campo, const QString& texto);
     int etapaLeitura_ = 0;
@@ -68,5 +76,6 @@ private:
     bool recusado_ = false;    // "&Imprimir" was refused while the box before was printing
     QTimer* timer_;
     Passo passo_ = Passo::Login;
-    int espera_ = 0;
+    int espera_ = 0;              // ticks in the step, for the keys pressed again now and then
+    QElapsedTimer desde_;         // since the step began
 };

@@ -41,6 +41,7 @@ bool Autopilot::passoCorrecoes(QWidget* estacao) {
         QTimer::singleShot(0, botao, &QPushButton::click);
         etapaCorrecoes_ = 1;
         espera_ = 0;
+        desde_.restart();
         return false;
     }
     case 1: {
@@ -59,6 +60,7 @@ bool Autopilot::passoCorrecoes(QWidget* estacao) {
         std::printf("Piloto: reimpressão autorizada por SUPERVISOR\n");
         etapaCorrecoes_ = 2;
         espera_ = 0;
+        desde_.restart();
         return false;
     }
     case 2: {
@@ -72,6 +74,7 @@ bool Autopilot::passoCorrecoes(QWidget* estacao) {
         QTimer::singleShot(0, botao, &QPushButton::click);
         etapaCorrecoes_ = 3;
         espera_ = 0;
+        desde_.restart();
         return false;
     }
     case 3: {
@@ -86,6 +89,7 @@ bool Autopilot::passoCorrecoes(QWidget* estacao) {
         sim->click();
         etapaCorrecoes_ = 4;
         espera_ = 0;
+        desde_.restart();
         return false;
     }
     case 4:

@@ -48,6 +48,7 @@ bool Autopilot::passoLeitura(QWidget* estacao) {
         tecla(estacao, Qt::Key_F9);
         etapaLeitura_ = 1;
         espera_ = 0;
+        desde_.restart();
         return false;
     case 1: {
         if (!pre) {
@@ -61,6 +62,7 @@ bool Autopilot::passoLeitura(QWidget* estacao) {
         std::printf("Piloto: pré-etiqueta %s lida\n", qPrintable(preEtiqueta));
         etapaLeitura_ = 2;
         espera_ = 0;
+        desde_.restart();
         return false;
     }
     case 2: {
@@ -73,6 +75,7 @@ bool Autopilot::passoLeitura(QWidget* estacao) {
         std::printf("Piloto: %lld etiquetas internas lidas\n", static_cast<long long>(internas.size()));
         etapaLeitura_ = 3;
         espera_ = 0;
+        desde_.restart();
         return false;
     }
     case 3: {
@@ -85,6 +88,7 @@ bool Autopilot::passoLeitura(QWidget* estacao) {
         salva(estacao, "estacao_pre_etiqueta");
         etapaLeitura_ = 4;
         espera_ = 0;
+        desde_.restart();
         return false;
     }
     case 4: {
@@ -94,6 +98,7 @@ bool Autopilot::passoLeitura(QWidget* estacao) {
         tecla(estacao, Qt::Key_F5);
         etapaLeitura_ = 5;
         espera_ = 0;
+        desde_.restart();
         return false;
     }
     default: {

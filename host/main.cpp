@@ -3,6 +3,7 @@
 // the order the library relies on.
 
 #include "Autopilot.h"
+#include "AutopilotFalhas.h"
 #include "HostSession.h"
 #include "JanelaCredenciais.h"
 
@@ -38,15 +39,18 @@ struct Opcoes {
     QString conninfo;
     QString piloto; // folder of the pictures when the station drives itself
     int caixas = 1; // boxes the autopilot weighs one by one
+    bool falhas = false; // the autopilot drives the road of faults (tests/host/host_faults.sh)
 };
 
 void uso() {
     std::fprintf(stderr,
                  "uso: kapro-host [--modeless] [--language N] [--company N] [--session-only] [--library ARQ] "
-                 "[--autopilot PASTA [--boxes N]] [conexão]\n"
+                 "[--autopilot PASTA [--boxes N | --faults]] [conexão]\n"
                  "  conexão: texto de conexão do libpq (\"host=... dbname=... user=...\"); sem ele, as variáveis PG*.\n"
                  "  --autopilot: a estação se conduz sozinha (senha em PGPASSWORD) e salva imagens na PASTA:\n"
-                 "               pesa e etiqueta N caixas (1), duas etiquetas de uma pesagem e reprocessa a primeira.\n"
+                 "               pesa e etiqueta N caixas (1), duas etiquetas de uma pesagem e reprocessa a primeira;\n"
+                 "               com --faults, o roteiro de falhas (balança, banco, produto bloqueado, impressora),\n"
+                 "               pedindo cada falha ao roteiro em PASTA/pedido.txt e esperando PASTA/feito.txt.\n"
                  "  Numa planta: kapro-host \"service=kapro user=USUARIO\" (servidor e banco no arquivo de serviços\n"
                  "  do libpq); sem terminal, usuário e senha são pedidos numa janela.\n");
 }
@@ -80,12 +84,13 @@ bool leOpcoes(int argc, char** argv, Opcoes& o) {
         else if (a == "--library" && i + 1 < argc) o.biblioteca = QString::fromLocal8Bit(argv[++i]);
         else if (a == "--autopilot" && i + 1 < argc) o.piloto = QString::fromLocal8Bit(argv[++i]);
         else if (a == "--boxes") { if (!valor(o.caixas) || o.caixas < 1) return false; }
+        else if (a == "--faults") o.falhas = true;
         else if (a == "-h" || a == "--help") return false;
         else if (!a.startsWith("--") && o.conninfo.isEmpty()) o.conninfo = a;
         else return false;
     }
     if (o.biblioteca.isEmpty()) o.biblioteca = bibliotecaPadrao();
-    return true;
+    return !o.falhas || !o.piloto.isEmpty();
 }
 
 template <typename F> F simbolo(void* lib, const char* nome) {
@@ -194,7 +199,11 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         if (!o.somenteSessao) {
             std::unique_ptr<Autopilot> piloto;
-            if (!o.piloto.isEmpty()) {
+            std::unique_ptr<AutopilotFalhas> pilotoFalhas;
+            if (!o.piloto.isEmpty() && o.falhas) {
+                pilotoFalhas = std::make_unique<AutopilotFalhas>(kapro::env::variable("PGPASSWORD"), o.piloto);
+                pilotoFalhas->inicia();
+            } else if (!o.piloto.isEmpty()) {
                 piloto = std::make_unique<Autopilot>(kapro::env::variable("PGPASSWORD"), o.piloto, "1001", o.caixas);
                 piloto->inicia();
             }
@@ -204,6 +213,13 @@ int main(int argc, char** argv) {
             if (piloto) {
                 std::printf("Piloto: %s\n", piloto->concluido() ? "concluído" : "não concluído");
                 if (!piloto->concluido()) status = 3;
+            }
+            if (pilotoFalhas) {
+                const QStringList& falhas = pilotoFalhas->falhas();
+                std::printf("Piloto: %s; %lld verificação(ões) falharam\n",
+                            pilotoFalhas->concluido() ? "concluído" : "não concluído", static_cast<long long>(falhas.size()));
+                for (const QString& f : falhas) std::printf("Piloto: falhou: %s\n", qPrintable(f));
+                status = !pilotoFalhas->concluido() ? 3 : falhas.isEmpty() ? 0 : 4;
             }
         }
     } catch (const std::exception& e) {

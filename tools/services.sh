@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Private services for the station's tests and demo, per clone:
-#   tools/services.sh start   start PostgreSQL 15, load the roles (the demo logins too), the template
-#                             database kapro_modelo and the demo kapro_demo; start the printer stand-ins (kapro-printer-sink)
-#                             and a private print spooler (cupsd) with raw queues to them
-#   tools/services.sh stop    stop them
-#   tools/services.sh env     print the environment lines tests and the demo use
+#   tools/services.sh start       start what is not running: PostgreSQL 15 with the roles (the demo logins
+#                                 too), the printer stand-ins (kapro-printer-sink) and a private print
+#                                 spooler (cupsd) with raw queues to them. The tests' template database
+#                                 kapro_modelo is rebuilt every time (it follows db/); the demo kapro_demo
+#                                 is created only when it is missing, so a running station keeps its boxes.
+#   tools/services.sh reset-demo  rebuild kapro_demo from db/; refused (status 3) while a session is
+#                                 connected to it
+#   tools/services.sh stop        stop them
+#   tools/services.sh env         print the environment lines tests and the demo use
 # Idempotent. Runs as root; PostgreSQL runs as the postgres user.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -31,11 +35,51 @@ start_pg() {
   # The station's role, and the demo logins the demo and the tests use (never at a plant).
   psql -q -v ON_ERROR_STOP=1 -d postgres -f "$root/db/roles.sql" >/dev/null
   psql -q -v ON_ERROR_STOP=1 -d postgres -f "$root/db/roles_demo.sql" >/dev/null
-  for db in kapro_modelo kapro_demo; do
-    psql -q -d postgres -c "DROP DATABASE IF EXISTS $db WITH (FORCE)" >/dev/null
-    psql -q -d postgres -c "CREATE DATABASE $db" >/dev/null
-    "$root/db/load.sh" "$db" >/dev/null
-  done
+  # The tests copy the template and never use it: it may be rebuilt under them.
+  psql -q -d postgres -c "DROP DATABASE IF EXISTS kapro_modelo WITH (FORCE)" >/dev/null
+  psql -q -d postgres -c "CREATE DATABASE kapro_modelo" >/dev/null
+  "$root/db/load.sh" kapro_modelo >/dev/null
+  if [ -z "$(psql -qtA -d postgres -c "SELECT 1 FROM pg_database WHERE datname = 'kapro_demo'")" ]; then
+    load_demo
+  fi
+}
+
+# The demo plant, with the settings meant for a person at the station (db/demo_manual.sql):
+# the template the tests copy stays at the plant's defaults.
+load_demo() {
+  psql -q -d postgres -c "CREATE DATABASE kapro_demo" >/dev/null
+  if ! "$root/db/load.sh" kapro_demo >/dev/null ||
+     ! psql -X -q -v ON_ERROR_STOP=1 --single-transaction -d kapro_demo -f "$root/db/demo_manual.sql" >/dev/null; then
+    # Half a demo would be kept by the next start: leave none.
+    psql -q -d postgres -c "DROP DATABASE IF EXISTS kapro_demo" >/dev/null
+    return 1
+  fi
+}
+
+# Who is connected to the demo, one line per session (user, program, since).
+demo_sessions() {
+  psql -qtA -F ' ' -d postgres -c "SELECT usename, COALESCE(NULLIF(application_name, ''), '-'), to_char(backend_start, 'HH24:MI:SS')
+                                     FROM pg_stat_activity WHERE datname = 'kapro_demo' AND pid <> pg_backend_pid()"
+}
+
+reset_demo() {
+  pg_running || { echo "O PostgreSQL dos serviços não está rodando: tools/services.sh start" >&2; return 1; }
+  export PGHOST=$KAPRO_VAR/pg/run PGPORT=$KAPRO_PGPORT PGUSER=postgres
+  local sessoes
+  sessoes=$(demo_sessions)
+  if [ -n "$sessoes" ]; then
+    echo "A demonstração (kapro_demo) não foi refeita: há sessões conectadas a ela:" >&2
+    sed 's/^/  /' <<<"$sessoes" >&2
+    echo "Feche a estação e rode de novo." >&2
+    return 3
+  fi
+  # Without FORCE: a station that connected since the check keeps its database and this fails.
+  if ! psql -q -d postgres -c "DROP DATABASE IF EXISTS kapro_demo" >/dev/null 2>&1; then
+    echo "A demonstração (kapro_demo) não foi refeita: uma sessão se conectou a ela agora." >&2
+    return 3
+  fi
+  load_demo
+  echo "Demonstração refeita: kapro_demo carregada de db/."
 }
 
 stop_pg() {
@@ -167,7 +211,8 @@ stop_printers() {
 
 case "${1:-}" in
   start) start_pg; start_printers ;;
+  reset-demo) reset_demo ;;
   stop) stop_printers; stop_pg ;;
   env) kapro_env_lines ;;
-  *) echo "uso: $0 start|stop|env" >&2; exit 2 ;;
+  *) echo "uso: $0 start|reset-demo|stop|env" >&2; exit 2 ;;
 esac

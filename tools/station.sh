@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
 # The main command: installs what is missing, builds, starts a private PostgreSQL with the
 # demo plant, and runs the station in the host (kapro-host) as the demo operator on the demo
-# station BALANCA-DEMO. Without a display it runs under xvfb-run and drives itself (login with
-# the demo password, F1, the demo product, three boxes weighed on the simulated scale and
-# labelled, the first one reprocessed, leave), then says where the labels and the pictures are.
+# station BALANCA-DEMO. The demo database is rebuilt first unless a station is connected to it.
+# Without a display it runs under xvfb-run and drives itself (login with the demo password, F1,
+# the demo product, three boxes weighed on the simulated scale and labelled, the first one
+# reprocessed, leave), then says where the labels and the pictures are. It leaves the services
+# running (PostgreSQL, cupsd, the printer stand-ins): tools/services.sh stop stops them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh"
 "$root/tools/build.sh"
 . "$root/tools/env.sh"
 "$root/tools/services.sh" start
+# Each run starts from the demo as db/ has it, unless a station is using it: then its boxes stay.
+demo=0
+"$root/tools/services.sh" reset-demo || demo=$?
+case $demo in
+  0) ;;
+  3) echo "A demonstração em uso foi mantida como está (para refazê-la: feche a estação e rode tools/services.sh reset-demo)." ;;
+  *) exit "$demo" ;;
+esac
 # The demo's printers, one per road, by the port names the demo plant's stations use
 # (db/demo/40_impressoras.sql). The network and device stand-ins' addresses change with
 # KAPRO_PGPORT, so they are never in the database: the station-local port map says where each

@@ -6,6 +6,8 @@
 // A round lamp of the station (scale connected, weight ready to confirm).
 class Lampada : public QWidget {
     Q_OBJECT
+    // Read by whoever watches the station from outside its code (the host's autopilot).
+    Q_PROPERTY(bool acesa READ acesa)
 public:
     explicit Lampada(const QColor& corAcesa, QWidget* parent = nullptr);
     void setAcesa(bool acesa);

@@ -5,7 +5,10 @@
 #include "platform/env/Environment.h"
 #include "forms/FormatoAtual.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
 
 TDataModule_Library* DataModule_Library = nullptr;
 
@@ -16,10 +19,15 @@ TDataModule_Library::TDataModule_Library() {
 
 TDataModule_Library::~TDataModule_Library() {
     cxLocalizer.setActive(false);
+    QCoreApplication::removeTranslator(&traducaoQt);
     Database1.close();
 }
 
 void TDataModule_Library::DataModuleCreate() {
+    // Without Qt's translation files the toolkit speaks English: the station still works.
+    if (traducaoQt.load(QLocale(QLocale::Portuguese, QLocale::Brazil), "qtbase", "_",
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&traducaoQt);
     const QString pasta = pastaTraducao.isEmpty() ? kapro::env::programFolder() : pastaTraducao;
     const QString path = QDir(pasta).filePath("traducaodevexpress.ini");
     if (!cxLocalizer.LoadFromFile(path)) return;

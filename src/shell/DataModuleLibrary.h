@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 
 #include <QStringList>
+#include <QTranslator>
 
 // Three languages for the windows linked to the dispatcher (1 Portuguese, 2 Spanish,
 // 3 English). The station's windows are not linked and always speak Portuguese.
@@ -24,6 +25,10 @@ public:
 
     LangDispatcher siLangDispatcher_Main;
     kapro::db::Database Database1{"Data_Base"};
+    // Qt's own texts ("Show Details...", standard buttons) in the station's language, Portuguese
+    // (Brazil), from Qt's translations (Debian: qt6-translations-l10n). Installed before
+    // cxLocalizer, whose plant file takes precedence.
+    QTranslator traducaoQt;
     Localizador cxLocalizer;
 
     // Makes a company current in the database session (for the wider system; the station

@@ -97,6 +97,17 @@ TEST_F(DataModuleTest, TranslationFileOfTheToolkit) {
         EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Paste"), "Co&lar");
     }
 
+    // Qt's own texts speak Portuguese (Brazil) while the library lives; the plant's file wins
+    // where it has the text.
+    escreve("[Português]\n&Yes=&Claro\n");
+    {
+        TDataModule_Library dm;
+        EXPECT_EQ(QCoreApplication::translate("QMessageBox", "Show Details..."), "Mostrar detalhes...")
+            << "faltam as traduções do Qt (pacote qt6-translations-l10n)";
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Claro");
+    }
+    EXPECT_EQ(QCoreApplication::translate("QMessageBox", "Show Details..."), "Show Details...");
+
     QFile::remove(arquivo);
     QDir().mkdir(arquivo); // there, but not a readable file
     EXPECT_THROW(TDataModule_Library dm, Excecao);
