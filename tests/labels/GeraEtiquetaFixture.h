@@ -29,6 +29,8 @@
 #include <mutex>
 #include <vector>
 
+#include <unistd.h>
+
 // What the window would have seen, in order, with the thread each effect ran on.
 class EfeitosGravados : public EfeitosGeraEtiqueta {
 public:
@@ -199,6 +201,21 @@ protected:
         db.reset();
         kapro::db::Session::defaultSession().disconnect(handle);
         qunsetenv("ClientName");
+    }
+
+    // The station's connection becomes that of an operator who may hold one connection only, so a
+    // label job serialises on it (the fallback of the label thread's own session). Returns the
+    // operator's name, whose role the test drops.
+    QString conectaComUmaConexaoSo(const QString& prefixo) {
+        const QString usuario = QString("%1_%2").arg(prefixo).arg(getpid());
+        kt::execSuper("postgres", QString("CREATE ROLE \"%1\" LOGIN NOINHERIT PASSWORD 'kapro' CONNECTION LIMIT 1; "
+                                          "GRANT kapro_user TO \"%1\"").arg(usuario));
+        db.reset();
+        kapro::db::Session::defaultSession().disconnect(handle);
+        handle = kt::connectOperator(*nome, 1, usuario);
+        db = std::make_unique<kapro::db::Database>("Data_Base");
+        db->attach(handle);
+        return usuario;
     }
 
     // One label of the demo plant's deboning order (picanha), printed by the test layout.

@@ -101,14 +101,7 @@ TEST_F(GeraEtiquetaJanelaTest, FecharComUmaMensagemNaTela) {
 TEST_F(GeraEtiquetaJanelaTest, SerializadaNaConexaoDaEstacaoAJanelaConsultaEnquantoATarefaEspera) {
     CaoDeGuarda guarda;
     // An operator who may hold one connection only: the thread serialises on the station's.
-    const QString usuario = QString("KT_ETQ_UNICA_%1").arg(getpid());
-    kt::execSuper("postgres", QString("CREATE ROLE \"%1\" LOGIN NOINHERIT PASSWORD 'kapro' CONNECTION LIMIT 1; "
-                                      "GRANT kapro_user TO \"%1\"").arg(usuario));
-    db.reset();
-    kapro::db::Session::defaultSession().disconnect(handle);
-    handle = kt::connectOperator(*nome, 1, usuario);
-    db = std::make_unique<kapro::db::Database>("Data_Base");
-    db->attach(handle);
+    const QString usuario = conectaComUmaConexaoSo("KT_ETQ_UNICA");
 
     AnfitriaoTarefas anfitriao;
     // The window refreshes its queries on the station's connection inside every effect.

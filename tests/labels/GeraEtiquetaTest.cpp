@@ -493,14 +493,7 @@ TEST_F(GeraEtiquetaTest, PrateleiraPelaEtiquetaDesdeAPrimeiraPosicao) {
 
 TEST_F(GeraEtiquetaTest, NaConexaoUnicaDaEstacaoOTrabalhoEsperaATransacaoDaJanela) {
     // A user limited to one connection: the job serialises on the station's.
-    const QString usuario = QString("KT_UNICA_ETQ_%1").arg(getpid());
-    kt::execSuper("postgres", QString("CREATE ROLE \"%1\" LOGIN NOINHERIT PASSWORD 'kapro' CONNECTION LIMIT 1; "
-                                      "GRANT kapro_user TO \"%1\"").arg(usuario));
-    db.reset();
-    kapro::db::Session::defaultSession().disconnect(handle);
-    handle = kt::connectOperator(*nome, 1, usuario);
-    db = std::make_unique<kapro::db::Database>("Data_Base");
-    db->attach(handle);
+    const QString usuario = conectaComUmaConexaoSo("KT_UNICA_ETQ");
 
     testing::internal::CaptureStderr();
     // The window's correction, half done, while a box is confirmed.

@@ -4,6 +4,7 @@
 // back by themselves. Short limits keep the test quick; it waits on events only.
 
 #include "BalancaTestes.h"
+#include "SimuladorProcesso.h"
 #include "weighing/PesagemBalanca.h"
 
 #include <QCoreApplication>
@@ -20,33 +21,6 @@
 using namespace bt;
 
 namespace {
-
-class Simulador {
-public:
-    explicit Simulador(const QStringList& argumentos) {
-        processo_.setProgram(QCoreApplication::applicationDirPath() + "/kapro-scale-sim");
-        processo_.setArguments(argumentos);
-        processo_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        processo_.start();
-        if (!processo_.waitForStarted(5000)) return;
-        for (int k = 0; k < 100 && !processo_.canReadLine(); ++k)
-            processo_.waitForReadyRead(100);
-        endereco_ = QString::fromLocal8Bit(processo_.readLine()).trimmed();
-    }
-    ~Simulador() { mata(); }
-    // As a pulled plug: no goodbye, the link left behind.
-    void mata() {
-        if (processo_.state() == QProcess::NotRunning) return;
-        processo_.kill();
-        processo_.waitForFinished(5000);
-    }
-    const QString& endereco() const { return endereco_; }
-    quint16 porta() const { return quint16(endereco_.section(':', -1).toUInt()); }
-
-private:
-    QProcess processo_;
-    QString endereco_;
-};
 
 // Records what the scale's wiring tells.
 struct Observador {

@@ -2,6 +2,7 @@
 // pseudo-terminal and on TCP, for every model.
 
 #include "BalancaTestes.h"
+#include "SimuladorProcesso.h"
 #include "weighing/MensagensBalanca.h"
 #include "weighing/PesagemBalanca.h"
 
@@ -19,32 +20,6 @@
 using namespace bt;
 
 namespace {
-
-// kapro-scale-sim beside the test program, stopped with the test.
-class Simulador {
-public:
-    explicit Simulador(const QStringList& argumentos) {
-        processo_.setProgram(QCoreApplication::applicationDirPath() + "/kapro-scale-sim");
-        processo_.setArguments(argumentos);
-        processo_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        processo_.start();
-        if (!processo_.waitForStarted(5000)) return;
-        for (int k = 0; k < 100 && !processo_.canReadLine(); ++k)
-            processo_.waitForReadyRead(100);
-        endereco_ = QString::fromLocal8Bit(processo_.readLine()).trimmed();
-    }
-    ~Simulador() {
-        processo_.terminate();
-        if (!processo_.waitForFinished(3000)) processo_.kill();
-        processo_.waitForFinished(3000);
-    }
-    const QString& endereco() const { return endereco_; }
-    quint16 porta() const { return quint16(endereco_.section(':', -1).toUInt()); }
-
-private:
-    QProcess processo_;
-    QString endereco_;
-};
 
 QString Modelo(const QString& nomeSimulador) {
     return nomeSimulador == "generic" ? QStringLiteral("GENERICA") : nomeSimulador.toUpper();
