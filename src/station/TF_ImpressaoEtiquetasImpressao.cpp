@@ -184,6 +184,8 @@ void TF_ImpressaoEtiquetas::ReabreResumo() {
         Q_Resumo.close();
     }
     DS_Resumo->refresh();
+    // A new box may carry a longer number than the list was sized for.
+    DBCtrlGrid1->resizeColumnsToContents();
     if (Q_Resumo.active() && !Q_Resumo.isEmpty()) DBCtrlGrid1->setCurrentIndex(DS_Resumo->index(0, 0));
     Q_ResumoAfterScroll();
 }

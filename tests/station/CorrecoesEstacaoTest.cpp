@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 
 
 namespace {
@@ -281,7 +282,12 @@ TEST_F(CorrecoesEstacaoTest, ABoxStillAtThePrinterIsNotShownAndTheLastLabelWaits
             EXPECT_EQ(scalar("SELECT estorno FROM kapro_pcp.lote_entrada WHERE id_lote_entrada = " + primeira), "0");
         }
 
-        // Printed: it shows first, Alt+F11 reverses it, and the list marks it reversed.
+        // Printed: the label job's refresh shows it first, its whole number in view (longer than
+        // the numbers the list was sized for), Alt+F11 reverses it, and the list marks it reversed.
+        e->ReabreResumo();
+        EXPECT_EQ(ids().value(0), "9300");
+        const int caixa = e->DS_Resumo->columnOfField("NUMERO_CAIXA");
+        EXPECT_GT(e->DBCtrlGrid1->columnWidth(caixa), e->DBCtrlGrid1->fontMetrics().horizontalAdvance("000009300001"));
         e->BuscaResumoProducao({}, 1001);
         EXPECT_EQ(ids().value(0), "9300");
         EXPECT_EQ(situacao(0), "");
