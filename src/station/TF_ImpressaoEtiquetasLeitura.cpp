@@ -13,6 +13,7 @@
 #include "corrections/CodigosProducao.h"
 #include "forms/Saida.h"
 #include "forms/TF_MensagemPadrao.h"
+#include "weighing/PesagemBalanca.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QComboBox>
@@ -239,11 +240,15 @@ bool TF_ImpressaoEtiquetas::LeEtiquetasInternas() {
     // station's reader gives it up meanwhile and takes it back afterwards.
     const bool pesando = Timer2->isActive();
     Timer2->stop();
+    // The scale file is not read meanwhile, so its absence is no fault of the other program.
+    const bool arquivo = pesando && !login()->arquivo_balanca.isEmpty();
+    if (arquivo) pesagem->vigiaArquivo(false);
     const bool leitorSerial = parametroPeriferico.TipoLeitor == "S";
     if (leitorSerial) FechaPortaComunicacao();
     dialogo->Mostra();
     if (leitorSerial) ConectaLeitorSerial();
     if (pesando) Timer2->start();
+    if (arquivo) pesagem->vigiaArquivo(true);
 
     if (dialogo->vConfirmado) {
         DravikSpinEdit1->setValue(int(c.lidas.size()));

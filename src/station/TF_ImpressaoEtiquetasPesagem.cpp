@@ -68,7 +68,7 @@ void TF_ImpressaoEtiquetas::ligaPesagem() {
     pesagem->setContexto([this] { return contextoPesagem(); });
     pesagem->setResolvePorta(DispositivoDaPorta);
     connect(pesagem, &PesagemBalanca::leitura, this, &TF_ImpressaoEtiquetas::AplicaLeitura);
-    connect(pesagem, &PesagemBalanca::conexaoMudou, StatusBalanca, &Lampada::setAcesa);
+    connect(pesagem, &PesagemBalanca::conexaoMudou, this, &TF_ImpressaoEtiquetas::Timer1Timer);
     // A scale no longer heard: no offer, no weights, the state in the status area; never a box.
     connect(pesagem, &PesagemBalanca::estadoMudou, this, &TF_ImpressaoEtiquetas::AplicaEstadoBalanca);
     connect(pesagem, &PesagemBalanca::aviso, this, [this](const QString& texto) {
@@ -181,7 +181,10 @@ void TF_ImpressaoEtiquetas::Desliga() {
 }
 
 void TF_ImpressaoEtiquetas::Timer1Timer() {
-    StatusBalanca->setAcesa(pesagem->conectada() && pesagem->estado() != EstadoBalanca::Falha);
+    // One rule for the scale's lamp, whoever asks: heard (or its file watched), not in fault.
+    const EstadoBalanca estado = pesagem->estado();
+    StatusBalanca->setAcesa(estado != EstadoBalanca::Falha && estado != EstadoBalanca::Parada &&
+                            (pesagem->conectada() || !login_->arquivo_balanca.isEmpty()));
 }
 
 void TF_ImpressaoEtiquetas::Timer2Timer() {
@@ -208,8 +211,7 @@ void TF_ImpressaoEtiquetas::AplicaEstadoBalanca() {
     lblEstadoBalanca->setVisible(!texto.isEmpty());
     StatusBalanca->setToolTip(texto.isEmpty() ? QStringLiteral("Balança conectada") : texto);
     const bool falha = estado == EstadoBalanca::Falha;
-    StatusBalanca->setAcesa(!falha && (pesagem->conectada() || !login_->arquivo_balanca.isEmpty()) &&
-                            estado != EstadoBalanca::Parada);
+    Timer1Timer();
     if (!pesoDaBalanca()) return;
     if (falha) {
         // The weights shown were the scale's: none is reported now.

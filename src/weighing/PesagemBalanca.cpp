@@ -168,7 +168,10 @@ void PesagemBalanca::dadosCanal(const QByteArray& dados) {
     if (vigia_.modo() != ModoBalanca::Arquivo) {
         // A request/response scale's answer counts only while its request is due: a late
         // answer, after the station gave it up, never confirms a box.
-        if (vigia_.modo() == ModoBalanca::SobPedido && vigia_.estado() != EstadoBalanca::Aguardando) return;
+        // An answer may come in several chunks: the first moves the state to reading.
+        const EstadoBalanca e = vigia_.estado();
+        if (vigia_.modo() == ModoBalanca::SobPedido && e != EstadoBalanca::Aguardando && e != EstadoBalanca::Lendo)
+            return;
         avisaSe(vigia_.recebeu(agora()));
     }
     if (canal_.tipo() == CanalBalanca::Tipo::Tcp) {
@@ -215,6 +218,13 @@ void PesagemBalanca::confere() {
 
 void PesagemBalanca::tentaDeNovo() {
     if (vigia_.modo() == ModoBalanca::Arquivo) return; // the weighing timer keeps looking for the file
+    // A port still open gains nothing from being reopened (nor PORT.INI from being written every
+    // 2 s): it counts as reopened, so a request/response scale is asked again, and a silent
+    // streaming scale stays in fault until its next frame. A port that went away was closed then.
+    if (canal_.conectado()) {
+        avisaSe(vigia_.reabriu(agora()));
+        return;
+    }
     if (ultimoTcp_) {
         // The answer comes with the connection's signal (canalMudou); a refusal changes nothing.
         operando_ = true;

@@ -18,6 +18,10 @@
 #include <memory>
 #include <optional>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 using namespace bt;
 
 namespace {
@@ -156,4 +160,36 @@ TEST(FalhaBalanca, AnUnansweredRequestIsAFaultAndTheScaleIsAskedAgainOnceReopene
     ASSERT_TRUE(o.espera(EstadoBalanca::Conectada)) << "the retry reopened the port";
     ASSERT_TRUE(pesagem.solicitaPeso());
     ASSERT_TRUE(o.espera(EstadoBalanca::Lendo, 8.25));
+}
+
+TEST(FalhaBalanca, AnAnswerThatComesInPiecesIsReadWhole) {
+    // A request/response scale on a pseudo-terminal this test plays: the answer to the request
+    // arrives in two writes, as a serial line at 9600 baud often hands it over.
+    const int mestre = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(mestre, 0);
+    const std::shared_ptr<void> fecha(nullptr, [mestre](void*) { ::close(mestre); });
+    ASSERT_EQ(grantpt(mestre), 0);
+    ASSERT_EQ(unlockpt(mestre), 0);
+    TParametrizacaoPeriferico p = Parametros("GENERICA");
+    p.PortaComunicacao = QString::fromLocal8Bit(ptsname(mestre));
+    p.protocoloBalancaPrix = 1;
+    p.ComandoLeituraPrix = 5;
+    QTemporaryDir dir;
+    PesagemBalanca pesagem;
+    pesagem.setArquivoPortas(dir.filePath("PORT.INI"));
+    pesagem.setContexto(Contexto);
+    pesagem.setLimites(Curtos);
+    Observador o(pesagem);
+    ASSERT_TRUE(pesagem.conecta(p, 0));
+    ASSERT_TRUE(pesagem.solicitaPeso());
+    ASSERT_TRUE(QTest::qWaitFor([mestre] {
+        char c = 0;
+        return ::read(mestre, &c, 1) == 1 && c == 5;
+    }, 5000)) << "the request reached the scale";
+    const QByteArray quadro = STX.toLatin1() + "E007500" + ETX.toLatin1();
+    ASSERT_EQ(::write(mestre, quadro.constData(), 4), 4);
+    // The first piece is read before the rest is written.
+    ASSERT_TRUE(o.espera(EstadoBalanca::Lendo)) << "the first piece moves the request to reading";
+    ASSERT_EQ(::write(mestre, quadro.constData() + 4, size_t(quadro.size() - 4)), quadro.size() - 4);
+    EXPECT_TRUE(o.espera(EstadoBalanca::Lendo, 7.5)) << "the rest of the answer is read too";
 }
