@@ -538,6 +538,8 @@ public:
     void EtiquetaConcluida(const QString& numeroCaixa);
     // Reopens the summary of this terminal's labels with its parameters, keeping the selection.
     void ReabreResumo();
+    // Opens Q_Resumo without the labels still at the printer.
+    void abreResumoSemEmCurso();
     // The open pallet's query after a printed box (pallets arrive with their feature).
     void AtualizaPalletImpressao();
     // The graphic packages the order's layouts need (GRF): reopened when the product is left.

@@ -16,7 +16,6 @@
 #include "common/Excecoes.h"
 #include "common/U_KAPRO.h"
 #include "labels/ComandosImpressao.h"
-#include "labels/EtiquetasEmCurso.h"
 #include "labels/MontagemEtiqueta.h"
 #include "labels/TGeraEtiquetaTesteira.h"
 #include "platform/db/Database.h"
@@ -176,10 +175,8 @@ void TF_ImpressaoEtiquetas::EtiquetaConcluida(const QString& numeroCaixa) {
 
 void TF_ImpressaoEtiquetas::ReabreResumo() {
     try {
-        Q_Resumo.close();
         // The labels still at the printer, this job's next ones or another job's, stay out.
-        Q_Resumo.paramByName("em_curso").setAsString(EtiquetasEmCursoTexto());
-        Q_Resumo.open();
+        abreResumoSemEmCurso();
     } catch (const std::exception&) {
         Q_Resumo.close();
     }

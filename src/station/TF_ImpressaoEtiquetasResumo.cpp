@@ -12,6 +12,20 @@
 #include <QLineEdit>
 #include <QTableView>
 
+void TF_ImpressaoEtiquetas::abreResumoSemEmCurso() {
+    // A box shows once its label is known printed: not while its job is still at the printer. A
+    // label marked while the list was read may be in it: read again until the marks held still.
+    QString marcas = EtiquetasEmCursoTexto();
+    for (int vez = 0;; ++vez) {
+        Q_Resumo.close();
+        Q_Resumo.paramByName("em_curso").setAsString(marcas);
+        Q_Resumo.open();
+        const QString agora = EtiquetasEmCursoTexto();
+        if (agora == marcas || vez == 3) return;
+        marcas = agora;
+    }
+}
+
 void TF_ImpressaoEtiquetas::BuscaResumoProducao(const QString& NomeUser, double vIdOp) {
     (void)NomeUser; // the summary is this terminal's, whoever is logged in
     registra("BuscaResumoProducao");
@@ -21,9 +35,7 @@ void TF_ImpressaoEtiquetas::BuscaResumoProducao(const QString& NomeUser, double 
     Q_Resumo.paramByName("nome_terminal").setAsString(nomeTerminal);
     Q_Resumo.paramByName("filtra_processo").setAsInteger(porProcesso ? 1 : 0);
     Q_Resumo.paramByName("id_processo").setAsFloat(porProcesso ? login()->processo("ID_PROCESSO").toDouble() : 0);
-    // A box shows once its label is known printed: not while its job is still at the printer.
-    Q_Resumo.paramByName("em_curso").setAsString(EtiquetasEmCursoTexto());
-    Q_Resumo.open();
+    abreResumoSemEmCurso();
     DS_Resumo->refresh();
     const int peso = DS_Resumo->columnOfField("PESO");
     if (peso >= 0) DBCtrlGrid1->setItemDelegateForColumn(peso, formatoPeso_);

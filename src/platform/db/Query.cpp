@@ -382,6 +382,17 @@ PGresult* Query::runStored(DbHandle& handle, const QByteArray& text, int n, cons
     enviado = enviado && PQsendQueryParams(c, text.constData(), n, types, values, nullptr, nullptr, 0);
     for (const QByteArray& a : depois) enviado = enviado && PQsendQueryParams(c, a.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
     enviado = enviado && PQpipelineSync(c);
+    if (!enviado && PQstatus(c) == CONNECTION_OK && PQpipelineSync(c)) {
+        // A send refused half way: what went out is closed by a sync and drained, so the
+        // connection leaves the pipeline clean; the statement is reported as not run.
+        for (int vazios = 0; vazios < 2 * (int(antes.size() + depois.size()) + 2);) {
+            PGresult* r = PQgetResult(c);
+            if (!r) { ++vazios; continue; }
+            const bool fim = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+            PQclear(r);
+            if (fim) break;
+        }
+    }
 
     PGresult* principal = nullptr;
     PGresult* erro = nullptr;  // the first failure of the surrounding steps
@@ -410,7 +421,9 @@ PGresult* Query::runStored(DbHandle& handle, const QByteArray& text, int n, cons
     PQexitPipelineMode(c);
     const bool ok = principal && (PQresultStatus(principal) == PGRES_TUPLES_OK ||
                                   PQresultStatus(principal) == PGRES_COMMAND_OK);
-    if (!ok && PQstatus(c) == CONNECTION_OK && PQtransactionStatus(c) == PQTRANS_INERROR) {
+    const PGTransactionStatusType depoisStatus = PQtransactionStatus(c);
+    if (!ok && PQstatus(c) == CONNECTION_OK &&
+        (depoisStatus == PQTRANS_INERROR || (!dentro && depoisStatus != PQTRANS_IDLE))) {
         // The refused statement left the block failed: back to where the caller was.
         PQclear(PQexec(c, desfaz.constData()));
         handle.countStatement();

@@ -17,6 +17,7 @@ struct Transaction::Impl {
     std::unique_lock<std::recursive_mutex> trava;
     QString savepoint;  // empty: the transaction itself
     bool aberta = false;
+    std::uint64_t geracao = 0; // the connection's when it began: another one holds none of its work
 
     void comando(const QString& sql) {
         Query q(db);
@@ -38,7 +39,19 @@ struct Transaction::Impl {
         } else {
             comando("BEGIN");
         }
+        geracao = h.geracao();
         aberta = true;
+    }
+    // A statement may re-establish a lost connection on its own: what this transaction did went
+    // with the old one, so committing on the new one would tell a rollback as a success.
+    void confereMesmaConexao() {
+        DbHandle* h = db->handleOrNull();
+        if (h && h->geracao() == geracao && PQstatus(h->conn()) == CONNECTION_OK &&
+            PQtransactionStatus(h->conn()) != PQTRANS_IDLE)
+            return;
+        aberta = false;
+        if (trava.owns_lock()) trava.unlock();
+        throw DbError("A conexão com o banco de dados caiu durante a transação").markConnectionLost();
     }
 };
 
@@ -61,6 +74,7 @@ Transaction::~Transaction() {
 
 void Transaction::commit() {
     if (!d->aberta) throw DbError("Transação já encerrada");
+    d->confereMesmaConexao();
     // The savepoint stays until the enclosing transaction ends: no round trip to release it
     // (its name is unique on the connection, so no later savepoint is confused with it).
     if (d->savepoint.isEmpty()) d->comando("COMMIT");

@@ -1,5 +1,6 @@
 #include "support/TestDatabase.h"
 
+#include "platform/db/DbError.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Session.h"
@@ -249,6 +250,24 @@ TEST_F(ThreadSessionTest, ATransactionInsideAnotherIsASavepointThatGoesBackAlone
         Transaction semCommit(*db);
         executa("INSERT INTO kapro.teste_tarefa VALUES ('perdida')", db.get());
     }
+    EXPECT_EQ(valor("SELECT count(*) FROM kapro.teste_tarefa WHERE origem = 'perdida'", db.get()), "0");
+}
+
+TEST_F(ThreadSessionTest, ATransactionWhoseConnectionWasLostNeverCommits) {
+    Transaction t(*db);
+    executa("INSERT INTO kapro.teste_tarefa VALUES ('perdida')", db.get());
+    const QString pid = valor("SELECT pg_backend_pid()", db.get());
+    kt::execSuper("postgres", "SELECT pg_terminate_backend(" + pid + ")");
+    // A caller that goes on after a failed statement: the next one re-establishes the connection.
+    EXPECT_THROW(executa("SELECT 1", db.get()), std::exception);
+    EXPECT_NO_THROW(executa("SELECT 1", db.get()));
+    try {
+        t.commit();
+        ADD_FAILURE() << "a commit on another connection was told as a success";
+    } catch (const kapro::db::DbError& e) {
+        EXPECT_TRUE(e.connectionLost());
+    }
+    EXPECT_FALSE(t.open());
     EXPECT_EQ(valor("SELECT count(*) FROM kapro.teste_tarefa WHERE origem = 'perdida'", db.get()), "0");
 }
 
